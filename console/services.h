@@ -1,0 +1,34 @@
+// What the main window needs from outside: the serial devices, the other windows it shows, the
+// program's folder, the clock and the regional settings. The program wires the real ones; tests
+// wire fakes.
+#pragma once
+
+#include "serial_device.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace quillet {
+
+struct ScreenOpeners {
+    std::function<void()> splash;
+    std::function<void()> about;            // HelpScreen
+    std::function<void()> sorvikConnector;  // frmConnector
+    std::function<void()> sorvikLedJumpers; // frmLEDjump
+    std::function<void()> tamrelLayout;     // Tamrellayout
+    std::function<void()> tamrelConnector;  // Tamrelconnector
+};
+
+struct ConsoleServices {
+    std::shared_ptr<serial::DeviceProvider> serialDevices;
+    ScreenOpeners screens;
+    QString programFolder;                 // where log.txt and the documents are
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QLocale locale = QLocale::system();    // the regional settings
+};
+
+} // namespace quillet

@@ -1,0 +1,54 @@
+// A list box with the console's semantics: its row count and row index are 16-bit signed numbers;
+// a change of the selected row, by the operator or by the program, raises Click once and at once; a
+// selection that does not change raises nothing.
+#pragma once
+
+#include "twips.h"
+
+#include <QListWidget>
+
+#include <cstdint>
+#include <functional>
+
+namespace quillet::forms {
+
+class ListBox : public QListWidget {
+public:
+    static constexpr int maxRows = 32767;
+
+    // What adding a row to a full list does.
+    enum class WhenFull {
+        Refuse,     // the add fails (an error)
+        DropOldest, // the first row goes, so the newest always has a place
+    };
+
+    ListBox(QWidget *container, const QString &name, const Twips &place);
+
+    std::int16_t listCount() const;
+    // -1 when no row is selected.
+    std::int16_t listIndex() const;
+    // Selects a row (-1: none). Fails for an index outside -1 .. count-1.
+    void setListIndex(std::int16_t index);
+
+    QString list(std::int16_t index) const;
+    void setList(std::int16_t index, const QString &text);
+
+    // Appends a row at the end.
+    void addItem(const QString &text);
+    // Empties the list; raises no Click.
+    void removeAll();
+    // Selects the last row (the row count minus one), as the logs do after each line.
+    void selectLastRow() { setListIndex(static_cast<std::int16_t>(listCount() - 1)); }
+
+    void setWhenFull(WhenFull policy) { m_whenFull = policy; }
+    void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+private:
+    void checkIndex(int index) const;
+
+    std::function<void()> m_onClick;
+    WhenFull m_whenFull = WhenFull::Refuse;
+    bool m_silent = false;
+};
+
+} // namespace quillet::forms

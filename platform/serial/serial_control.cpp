@@ -1,0 +1,181 @@
+// The serial control. Every report of the device reaches the UI thread as a queued event; the
+// control then raises OnComm once per event, so no handler ever runs inside another.
+#include "serial_control.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <mutex>
+
+namespace quillet::serial {
+
+// Listens to one open device on the device's threads and queues its reports to the control.
+class SerialControl::Relay : public DeviceListener {
+public:
+    Relay(SerialControl *control, quint64 generation) : m_control(control), m_generation(generation) {}
+
+    void detach()
+    {
+        std::lock_guard lock(m_mutex);
+        m_control = nullptr;
+    }
+
+    void dataArrived(QByteArray bytes) override
+    {
+        post([bytes = std::move(bytes)](SerialControl *c, quint64 g) { c->deliverData(g, bytes); });
+    }
+    void eventRaised(std::int16_t code) override
+    {
+        post([code](SerialControl *c, quint64 g) { c->deliverEvent(g, code); });
+    }
+    void deviceFailed(quillet::Error error) override
+    {
+        post([error = std::move(error)](SerialControl *c, quint64 g) { c->deliverFailure(g, error); });
+    }
+
+private:
+    template <class F> void post(F &&call)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_control)
+            return;
+        QPointer<SerialControl> target = m_control;
+        const quint64 generation = m_generation;
+        QMetaObject::invokeMethod(
+            m_control,
+            [target, generation, call = std::forward<F>(call)]() {
+                if (target)
+                    call(target.data(), generation);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::mutex m_mutex;
+    SerialControl *m_control;
+    const quint64 m_generation;
+};
+
+SerialControl::SerialControl(std::shared_ptr<DeviceProvider> provider, QObject *parent)
+    : QObject(parent), m_provider(std::move(provider))
+{
+}
+
+SerialControl::~SerialControl()
+{
+    closeDevice();
+}
+
+void SerialControl::setCommPort(std::int16_t port)
+{
+    if (portOpen())
+        throw Error(serialErrors::portAlreadyOpen, QStringLiteral("Port already open"));
+    if (port < 1)
+        throw Error(serialErrors::invalidPortNumber, QStringLiteral("Invalid Port Number"));
+    m_commPort = port;
+}
+
+void SerialControl::setPortOpen(bool open)
+{
+    if (!open) {
+        closeDevice();
+        return;
+    }
+    if (portOpen())
+        throw Error(serialErrors::portAlreadyOpen, QStringLiteral("Port already open"));
+    if (!m_provider)
+        throw Error(serialErrors::invalidPortNumber, QStringLiteral("Invalid Port Number"));
+    std::unique_ptr<SerialDevice> device = m_provider->create(m_commPort);
+    auto relay = std::make_shared<Relay>(this, ++m_generation);
+    device->open(m_settings, relay.get());
+    m_inBuffer.clear();
+    m_device = std::move(device);
+    m_relay = std::move(relay);
+    try {
+        m_device->setDtr(m_dtrEnable);
+    } catch (const Error &) {
+        closeDevice();
+        throw;
+    }
+}
+
+void SerialControl::closeDevice()
+{
+    if (!m_device)
+        return;
+    std::unique_ptr<SerialDevice> device = std::move(m_device);
+    device->close();
+    m_relay->detach();
+    m_relay.reset();
+    ++m_generation; // reports already queued from this device are dropped
+    m_inBuffer.clear();
+}
+
+void SerialControl::setDTREnable(bool enable)
+{
+    if (m_device)
+        m_device->setDtr(enable);
+    m_dtrEnable = enable;
+}
+
+void SerialControl::setOutput(const QByteArray &bytes)
+{
+    if (!m_device)
+        throw Error(serialErrors::portNotOpen, QStringLiteral("Operation valid only when the port is open"));
+    if (bytes.isEmpty())
+        return;
+    m_device->write(bytes);
+}
+
+QByteArray SerialControl::input()
+{
+    if (!m_device)
+        throw Error(serialErrors::portNotOpen, QStringLiteral("Operation valid only when the port is open"));
+    const qsizetype n = m_settings.inputLen > 0 ? std::min<qsizetype>(m_settings.inputLen, m_inBuffer.size())
+                                                : m_inBuffer.size();
+    QByteArray taken = m_inBuffer.left(n);
+    m_inBuffer.remove(0, n);
+    return taken;
+}
+
+std::int16_t SerialControl::inBufferCount() const
+{
+    return static_cast<std::int16_t>(m_inBuffer.size());
+}
+
+void SerialControl::deliverData(quint64 generation, const QByteArray &bytes)
+{
+    if (generation != m_generation || !m_device)
+        return;
+    const qsizetype room = m_settings.inBufferSize - m_inBuffer.size();
+    const bool overflow = bytes.size() > room;
+    m_inBuffer.append(bytes.left(std::max<qsizetype>(room, 0)));
+    if (!m_inBuffer.isEmpty())
+        raise(comm::receive);
+    if (overflow && generation == m_generation)
+        raise(comm::rxOverflow);
+}
+
+void SerialControl::deliverEvent(quint64 generation, std::int16_t code)
+{
+    if (generation != m_generation || !m_device)
+        return;
+    raise(code);
+}
+
+void SerialControl::deliverFailure(quint64 generation, const quillet::Error &error)
+{
+    if (generation != m_generation || !m_device)
+        return;
+    closeDevice();
+    if (m_onDeviceFailed)
+        m_onDeviceFailed(error);
+}
+
+void SerialControl::raise(std::int16_t code)
+{
+    m_commEvent = code;
+    if (m_onComm)
+        m_onComm();
+}
+
+} // namespace quillet::serial

@@ -1,0 +1,84 @@
+// The serial control: a COM port as the console sees it (CommPort, PortOpen, DTREnable, Output,
+// Input, InBufferCount, InputLen, CommEvent and the OnComm event), over a device backend.
+#pragma once
+
+#include "serial_device.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace quillet::serial {
+
+// Error numbers of the control.
+namespace serialErrors {
+inline constexpr int portAlreadyOpen = 8005;
+inline constexpr int portNotOpen = 8018;
+inline constexpr int invalidPortNumber = 8002;
+} // namespace serialErrors
+
+class SerialControl : public QObject {
+public:
+    explicit SerialControl(std::shared_ptr<DeviceProvider> provider, QObject *parent = nullptr);
+    ~SerialControl() override;
+
+    const LineSettings &settings() const { return m_settings; }
+
+    std::int16_t commPort() const { return m_commPort; }
+    // Fails while a port is open, and for a number below 1.
+    void setCommPort(std::int16_t port);
+
+    bool portOpen() const { return m_device != nullptr; }
+    // True opens COM `commPort` with the stored settings; False closes (a closed port: no error).
+    void setPortOpen(bool open);
+
+    bool dtrEnable() const { return m_dtrEnable; }
+    // Drives DTR at once on an open port; on a closed port the value is only kept.
+    void setDTREnable(bool enable);
+
+    // Hands each byte to the line; an empty text sends nothing. Fails on a closed port.
+    void setOutput(const QByteArray &bytes);
+
+    // Returns up to InputLen waiting characters (all when 0) and removes them. Fails on a closed port.
+    QByteArray input();
+    std::int16_t inBufferCount() const;
+    std::int16_t inputLen() const { return m_settings.inputLen; }
+
+    // The code of the event being raised.
+    std::int16_t commEvent() const { return m_commEvent; }
+
+    // OnComm: raised on the UI thread, once per event, never inside another handler.
+    void setOnComm(std::function<void()> handler) { m_onComm = std::move(handler); }
+
+    // Called when the device fails for good, after the port was taken as closed.
+    void setOnDeviceFailed(std::function<void(const quillet::Error &)> handler)
+    {
+        m_onDeviceFailed = std::move(handler);
+    }
+
+private:
+    class Relay;
+    void deliverData(quint64 generation, const QByteArray &bytes);
+    void deliverEvent(quint64 generation, std::int16_t code);
+    void deliverFailure(quint64 generation, const quillet::Error &error);
+    void raise(std::int16_t code);
+    void closeDevice();
+
+    LineSettings m_settings;
+    std::shared_ptr<DeviceProvider> m_provider;
+    std::unique_ptr<SerialDevice> m_device;
+    std::shared_ptr<Relay> m_relay;
+    quint64 m_generation = 0;
+    std::int16_t m_commPort = 1;
+    bool m_dtrEnable = false;
+    std::int16_t m_commEvent = 0;
+    QByteArray m_inBuffer;
+    std::function<void()> m_onComm;
+    std::function<void(const quillet::Error &)> m_onDeviceFailed;
+};
+
+} // namespace quillet::serial

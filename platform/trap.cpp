@@ -1,0 +1,49 @@
+// The guarded step and the error line.
+#include "trap.h"
+
+#include <new>
+
+namespace quillet {
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString errorLine(const QString &prefix, const Error &error)
+{
+    return prefix + trimSpaces(error.description) + QStringLiteral(" - ") + QString::number(error.number);
+}
+
+bool guarded(const std::function<void()> &step, const std::function<void(const Error &)> &onError)
+{
+    try {
+        step();
+        return true;
+    } catch (const Error &error) {
+        onError(error);
+    } catch (const std::bad_alloc &) {
+        onError(Error(errors::outOfMemory, QStringLiteral("Out of memory")));
+    } catch (const std::exception &other) {
+        onError(Error(errors::unexpected, QString::fromLocal8Bit(other.what())));
+    }
+    return false;
+}
+
+bool Trap::operator()(const std::function<void()> &step) const
+{
+    return guarded(step, [this](const Error &error) { m_sink(errorLine(m_prefix, error)); });
+}
+
+bool dropFailure(const std::function<void()> &step)
+{
+    return guarded(step, [](const Error &) {});
+}
+
+} // namespace quillet
