@@ -3,6 +3,7 @@
 #include "frmQuillet.h"
 
 #include "count_rows.h"
+#include "hidapi_enumerator.h"
 
 #include <QIcon>
 
@@ -23,6 +24,14 @@ frmQuillet::frmQuillet(ConsoleServices services)
     buildLeftColumn();
     buildTabStrip();
     setClientArea({750, 1215, 10920, 8250});
+
+    if (m_services.hidControl)
+        HIDComm1 = m_services.hidControl();
+    if (!HIDComm1)
+        HIDComm1 = std::make_unique<hid::HidControl>(std::make_shared<hid::HidapiEnumerator>());
+    HIDComm1->setOnConnectSuccess([this](std::int32_t status) { HIDComm1_ConnectSuccess(status); });
+    if (!m_services.opener)
+        m_services.opener = std::make_shared<shell::DesktopOpener>();
 
     comInterface.setOnComm([this] { comInterface_OnComm(); });
     comInterface.setOnDeviceFailed([this](const Error &error) { serialDeviceFailed(error); });

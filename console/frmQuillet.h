@@ -39,6 +39,8 @@ public:
 
     // The serial control.
     serial::SerialControl comInterface;
+    // The HID control of the USB tab.
+    std::unique_ptr<hid::HidControl> HIDComm1;
 
     // Left column.
     forms::ListBox *List1 = nullptr;
@@ -143,6 +145,7 @@ private:
 
     // USB tab (usb_tab.cpp).
     void ConnectHID_Click();
+    void HIDComm1_ConnectSuccess(std::int32_t status);
     void clearUSBResults_Click();
     void Command1_Click();
 

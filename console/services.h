@@ -3,6 +3,8 @@
 // wire fakes.
 #pragma once
 
+#include "hid_control.h"
+#include "opener.h"
 #include "serial_device.h"
 
 #include <QDateTime>
@@ -25,6 +27,10 @@ struct ScreenOpeners {
 
 struct ConsoleServices {
     std::shared_ptr<serial::DeviceProvider> serialDevices;
+    // Makes the HID control that the window holds for its whole life.
+    std::function<std::unique_ptr<hid::HidControl>()> hidControl;
+    // Opens documents and the web page in the desktop's programs.
+    std::shared_ptr<shell::Opener> opener;
     ScreenOpeners screens;
     QString programFolder;                 // where log.txt and the documents are
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

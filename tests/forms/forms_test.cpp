@@ -1,0 +1,184 @@
+// The form layer's semantics that the console relies on: list boxes (16-bit rows, Click once and
+// synchronously on a change of selection), the tab strip's Click, twips, and forms that load, unload
+// and load again.
+#include "controls.h"
+#include "form.h"
+#include "form_slot.h"
+#include "list_box.h"
+#include "tab_strip.h"
+#include "trap.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quillet::forms;
+
+namespace {
+
+class CountingForm : public Form {
+public:
+    static inline int loads = 0;
+    CountingForm() : Form(QStringLiteral("CountingForm")) { setClientArea({750, 1215, 1500, 750}); }
+    void load() override { ++loads; }
+};
+
+} // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twipsArePixelsTimesFifteen()
+    {
+        QWidget container;
+        CommandButton button(&container, QStringLiteral("b"), {4200, 7320, 1215, 375}, QStringLiteral("Exit"));
+        QCOMPARE(button.geometry(), QRect(280, 488, 81, 25));
+        QCOMPARE(twipsOf(&button), (Twips{4200, 7320, 1215, 375}));
+    }
+
+    void listClickIsRaisedOnceAndOnlyOnAChange()
+    {
+        QWidget container;
+        ListBox list(&container, QStringLiteral("l"), {0, 0, 1500, 1500});
+        int clicks = 0;
+        std::int16_t seen = -2;
+        list.setOnClick([&] {
+            ++clicks;
+            seen = list.listIndex();
+        });
+        for (const char *row : {"a", "b", "c"})
+            list.addItem(QString::fromLatin1(row));
+        QCOMPARE(list.listIndex(), std::int16_t(-1));
+        QCOMPARE(clicks, 0); // adding rows selects nothing
+
+        list.setListIndex(1);
+        QCOMPARE(clicks, 1); // raised inside the step, before it returns
+        QCOMPARE(seen, std::int16_t(1));
+        list.setListIndex(1);
+        QCOMPARE(clicks, 1); // no change, no Click
+        list.setListIndex(-1);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(seen, std::int16_t(-1));
+
+        // The operator's click raises the same Click.
+        container.resize(200, 200);
+        container.show();
+        const QRect row2 = list.visualItemRect(list.item(2));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row2.center());
+        QCOMPARE(clicks, 3);
+        QCOMPARE(seen, std::int16_t(2));
+
+        list.removeAll();
+        QCOMPARE(clicks, 3); // emptying the list is no Click
+        QCOMPARE(list.listCount(), std::int16_t(0));
+    }
+
+    void listIndexOutsideTheRowsFails()
+    {
+        QWidget container;
+        ListBox list(&container, QStringLiteral("l"), {0, 0, 1500, 1500});
+        list.addItem(QStringLiteral("only"));
+        for (int bad : {1, -2, 32767}) {
+            try {
+                list.setListIndex(static_cast<std::int16_t>(bad));
+                QFAIL("no error");
+            } catch (const quillet::Error &e) {
+                QCOMPARE(e.number, 380);
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(quillet::Error, list.list(1));
+        QVERIFY_THROWS_EXCEPTION(quillet::Error, list.setList(-1, QStringLiteral("x")));
+        QCOMPARE(list.list(0), QStringLiteral("only"));
+    }
+
+    // A full list either refuses a row or lets its oldest row go; its count never passes 32767.
+    void fullList()
+    {
+        QWidget container;
+        ListBox refusing(&container, QStringLiteral("r"), {0, 0, 1500, 1500});
+        ListBox dropping(&container, QStringLiteral("d"), {0, 0, 1500, 1500});
+        dropping.setWhenFull(ListBox::WhenFull::DropOldest);
+        for (int i = 0; i < ListBox::maxRows; ++i) {
+            refusing.addItem(QString::number(i));
+            dropping.addItem(QString::number(i));
+        }
+        QCOMPARE(refusing.listCount(), std::int16_t(32767));
+        QVERIFY_THROWS_EXCEPTION(quillet::Error, refusing.addItem(QStringLiteral("more")));
+        QCOMPARE(refusing.listCount(), std::int16_t(32767));
+
+        dropping.addItem(QStringLiteral("newest"));
+        QCOMPARE(dropping.listCount(), std::int16_t(32767));
+        QCOMPARE(dropping.list(0), QStringLiteral("1"));
+        dropping.selectLastRow();
+        QCOMPARE(dropping.list(dropping.listIndex()), QStringLiteral("newest"));
+    }
+
+    void tabStripClickOnChangeOnly()
+    {
+        QWidget container;
+        container.resize(400, 600);
+        TabStrip strip(&container, QStringLiteral("t"), {1500, 0, 5775, 8295});
+        int clicks = 0;
+        strip.setOnClick([&] { ++clicks; });
+        for (const char *caption : {"Setup", "Bill Validator", "USB"})
+            strip.addTab(QString::fromLatin1(caption));
+        QCOMPARE(strip.tabCount(), 3);
+        QCOMPARE(strip.selectedItemIndex(), 1);
+        QCOMPARE(clicks, 0);
+        strip.setSelected(1);
+        QCOMPARE(clicks, 0);
+        strip.setSelected(3);
+        QCOMPARE(clicks, 1);
+        QCOMPARE(strip.selectedItemIndex(), 3);
+        QVERIFY_THROWS_EXCEPTION(quillet::Error, strip.setSelected(4));
+
+        // The client area lies inside the strip, below its tabs, in the container's twips.
+        QVERIFY(strip.clientLeft() >= 1500.0f);
+        QVERIFY(strip.clientTop() > 0.0f);
+        QVERIFY(strip.clientLeft() + strip.clientWidth() <= 1500.0f + 5775.0f);
+        QVERIFY(strip.clientTop() + strip.clientHeight() <= 8295.0f);
+    }
+
+    void formLoadsOnceUnloadsAndLoadsAgain()
+    {
+        CountingForm::loads = 0;
+        FormSlot<CountingForm> slot([] { return new CountingForm; });
+        QVERIFY(!slot.isLoaded());
+        CountingForm *first = slot.show();
+        QVERIFY(first->isVisible());
+        QCOMPARE(CountingForm::loads, 1);
+        QCOMPARE(slot.show(), first); // shown again: the same window, no second load
+        QCOMPARE(CountingForm::loads, 1);
+        QCOMPARE(first->clientArea().width, 1500);
+
+        first->close(); // the title bar's close box unloads it too
+        QVERIFY(!slot.isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CountingForm *second = slot.show();
+        QCOMPARE(CountingForm::loads, 2);
+        QVERIFY(second->isVisible());
+        slot.unload();
+        QVERIFY(!slot.isLoaded());
+    }
+
+    // The program ends when its last form is gone, checked after the handler that unloaded it, so
+    // that a handler may close one form and then show another.
+    void lastFormGone()
+    {
+        int gone = 0;
+        FormRegistry::instance().setOnLastFormGone([&] { ++gone; });
+        FormSlot<CountingForm> a([] { return new CountingForm; });
+        FormSlot<CountingForm> b([] { return new CountingForm; });
+        a.show();
+        a.unload();
+        b.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(gone, 0);
+        b.unload();
+        QTRY_COMPARE(gone, 1);
+        FormRegistry::instance().setOnLastFormGone({});
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
