@@ -1,4 +1,5 @@
 // quillet3: the bench console's executable.
+#include "posix_provider.h"
 #include "quillet_app.h"
 
 #include <quillet/build_info.h>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 
     quillet::AppServices services;
     services.programFolder = QApplication::applicationDirPath();
+    services.serialDevices = std::make_shared<quillet::serial::PosixDeviceProvider>();
     quillet::QuilletApp program(std::move(services));
     program.start();
     return QApplication::exec();

@@ -1,0 +1,214 @@
+// Port selection and the hand-shake with the board: the port options and their errors, the pending
+// command written at every CTS change, DTR lowered once the line has drained, the line-error lines,
+// and the OnComm trap. A scripted board plays the Sorvik board.
+#include "bus_console.h"
+
+#include <QTest>
+
+using quillet::Error;
+using quillet::serial::BoardEntry;
+using quillet::testing::BusConsole;
+namespace comm = quillet::serial::comm;
+
+namespace {
+
+BusConsole::Options closedPort()
+{
+    BusConsole::Options options;
+    options.openPort = false;
+    return options;
+}
+
+// Only the opens and closes of the journal, as text.
+QString portHistory(const quillet::serial::ScriptedBoard &board)
+{
+    QStringList steps;
+    for (const BoardEntry &e : board.journal()) {
+        if (e.kind == BoardEntry::Kind::Open)
+            steps << QStringLiteral("open %1").arg(e.commPort);
+        else if (e.kind == BoardEntry::Kind::Close)
+            steps << QStringLiteral("close %1").arg(e.commPort);
+    }
+    return steps.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class HandshakeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choosingAnotherPortClosesTheFirst()
+    {
+        BusConsole console(closedPort());
+        console->Option[1]->click();
+        console->Option[0]->click();
+        QCOMPARE(portHistory(*console.board), QStringLiteral("open 2, close 2, open 1"));
+        QVERIFY(console->comInterface.portOpen());
+        QCOMPARE(console->comInterface.commPort(), std::int16_t(1));
+        QVERIFY(console.actionLog().isEmpty()); // nothing is logged when all goes well
+        // The line settings the board was opened with.
+        const auto settings = console.board->settings();
+        QCOMPARE(settings.baud, 9600);
+        QCOMPARE(settings.parity, 'N');
+        QCOMPARE(settings.dataBits, 8);
+        QCOMPARE(settings.stopBits, 1);
+        QCOMPARE(settings.inBufferSize, 1024);
+        QCOMPARE(settings.parityReplace, '?');
+    }
+
+    void aPortThatCannotBeOpened()
+    {
+        BusConsole console(closedPort());
+        console.board->failOpen(3, Error(2, QStringLiteral("Cannot open /dev/ttyS2: No such file or directory ")));
+        console->Option[2]->click();
+        QCOMPARE(console.actionLog(),
+                 QStringList({"Error opening comm 3, Cannot open /dev/ttyS2: No such file or directory - 2"}));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(0));
+        QVERIFY(!console->Option[2]->isEnabled());
+        QVERIFY(console->Option[2]->isChecked());
+        QVERIFY(!console->comInterface.portOpen());
+        // The other options still work.
+        console->Option[3]->click();
+        QVERIFY(console->comInterface.portOpen());
+        QCOMPARE(console.board->openPort(), std::int16_t(4));
+        QCOMPARE(console.actionLog().size(), 1);
+    }
+
+    void theCommandGoesOutAtEveryCtsChange()
+    {
+        BusConsole console;
+        console.board->clearJournal();
+        console.board->toggleCts(); // nothing queued yet: nothing goes out
+        console.settle();
+        QCOMPARE(console.board->writeCount(), 0);
+
+        console->MDB_output_string = QByteArray("\x0F\x02\x01", 3);
+        console->comInterface.setDTREnable(true);
+        console->MDB_output_string = QByteArray("\x0C\x00\x00\x00\x00", 5); // a second press replaces it
+        console.board->toggleCts();
+        console.settle();
+        console.board->toggleCts();
+        console.settle();
+        console.settle(); // the send event that the last write raised
+        QCOMPARE(console.board->journalText(),
+                 QStringLiteral("dtr on, write 0C 00 00 00 00, dtr off, write 0C 00 00 00 00, dtr off"));
+        QCOMPARE(console->MDB_output_string, QByteArray("\x0C\x00\x00\x00\x00", 5)); // never cleared
+        QVERIFY(console.actionLog().isEmpty());
+    }
+
+    void everyByteValueGoesOutAsItIs()
+    {
+        BusConsole console;
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(static_cast<char>(b));
+        console->MDB_output_string = all;
+        console.board->clearJournal();
+        console.board->toggleCts();
+        console.settle();
+        QCOMPARE(console.board->written(), all);
+    }
+
+    // DTR stays high until the board reports the line drained.
+    void dtrDropsOnTheSendEvent()
+    {
+        BusConsole console;
+        console.board->setSendMode(quillet::serial::ScriptedBoard::SendMode::Manual);
+        console->MDB_output_string = QByteArray("\x31");
+        console->comInterface.setDTREnable(true);
+        console.board->toggleCts();
+        console.settle();
+        QVERIFY(console.board->dtr());
+        console.board->raiseSend();
+        console.settle();
+        QVERIFY(!console.board->dtr());
+        QVERIFY(!console->comInterface.dtrEnable());
+    }
+
+    void eventCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("break") << 1001 << QString();
+        QTest::newRow("CTS time-out") << 1002 << QStringLiteral("CTS Timeout");
+        QTest::newRow("DSR time-out") << 1003 << QStringLiteral("DSR Timeout");
+        QTest::newRow("framing") << 1004 << QStringLiteral("Framing Error");
+        QTest::newRow("overrun") << 1006 << QStringLiteral("Comm overrun, Data Lost");
+        QTest::newRow("receive overflow") << 1008 << QStringLiteral("Receive Buffer overflow");
+        QTest::newRow("parity") << 1009 << QStringLiteral("Parity Error");
+        QTest::newRow("transmit full") << 1010 << QString();
+        QTest::newRow("CD") << 5 << QString();
+        QTest::newRow("DSR") << 4 << QString();
+        QTest::newRow("ring") << 6 << QString();
+        QTest::newRow("unknown 7") << 7 << QString();
+        QTest::newRow("unknown 1007") << 1007 << QString();
+    }
+    // Line errors append their line without moving the selection; other codes change nothing.
+    void eventCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, line);
+        BusConsole console;
+        console->actionLogLine(QStringLiteral("before"));
+        console->MDB_output_string = QByteArray("\x31");
+        console.board->clearJournal();
+        console.board->raise(static_cast<std::int16_t>(code));
+        console.settle();
+        QStringList expected{QStringLiteral("before")};
+        if (!line.isEmpty())
+            expected << line;
+        QCOMPARE(console.actionLog(), expected);
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(0));
+        QCOMPARE(console.board->journalText(), QString()); // nothing written, DTR untouched
+    }
+
+    void aFailingWriteLeavesDtrAndTheCommand()
+    {
+        BusConsole console;
+        console->actionLogLine(QStringLiteral("before"));
+        console->MDB_output_string = QByteArray("\x30");
+        console->comInterface.setDTREnable(true);
+        console.board->failWrite(Error(1010, QStringLiteral("The transmit buffer is full")));
+        console.board->toggleCts();
+        console.settle();
+        QCOMPARE(console.lastLogLine(), QStringLiteral("Communications Error, The transmit buffer is full - 1010"));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(0));
+        QVERIFY(console.board->dtr());
+        QCOMPARE(console->MDB_output_string, QByteArray("\x30"));
+    }
+
+    void aFailingDtrDropLeavesDtrHigh()
+    {
+        BusConsole console;
+        console.board->setSendMode(quillet::serial::ScriptedBoard::SendMode::Manual);
+        console->comInterface.setDTREnable(true);
+        console.board->failSetDtr(Error(-5, QStringLiteral("DTR cannot be set")));
+        console.board->raiseSend();
+        console.settle();
+        QCOMPARE(console.actionLog(), QStringList({"Communications Error, DTR cannot be set - -5"}));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(-1));
+        QVERIFY(console->comInterface.dtrEnable());
+        QVERIFY(console.board->dtr());
+    }
+
+    // An unplugged board: one error line, the port reads as closed, and a port can be chosen again.
+    void theBoardIsUnplugged()
+    {
+        BusConsole console;
+        console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));
+        console.settle();
+        QCOMPARE(console.actionLog(), QStringList({"Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QVERIFY(!console->comInterface.portOpen());
+        QVERIFY(!console.board->isOpen());
+        console.board->toggleCts(); // nothing listens any more
+        console.settle();
+        QCOMPARE(console.actionLog().size(), 1);
+
+        console->Option[0]->click(); // the same option again
+        QVERIFY(console->comInterface.portOpen());
+        QVERIFY(console->Option[0]->isEnabled());
+    }
+};
+
+QTEST_MAIN(HandshakeTest)
+#include "handshake_test.moc"

@@ -1,0 +1,471 @@
+// The POSIX serial device on a pseudo-terminal pair: the code under test opens the slave by its
+// path, the test plays the board on the master.
+//
+// What a pseudo-terminal cannot show: it has no modem lines (no DTR, no CTS/DSR/CD/ring, no
+// TIOCMIWAIT), no driver counters (TIOCGICOUNT), no line errors (no break, framing, parity or
+// overrun), and tcdrain returns at once, so the drain wait is not exercised. The CTS hand-shake
+// and the line-error events are covered with the scripted board (tst_serial_control), and the
+// decoding of line-error markers as a pure function (tst_receive_decoder).
+//
+// Fixture rule: tcsetattr() on the master would change the slave's settings, so the test never
+// configures the master; it only reads the settings back through it.
+#include "failure_of.h"
+#include "posix_device.h"
+#include "posix_provider.h"
+#include "serial_control.h"
+#include "wakeable_thread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+using namespace quillet;
+using namespace quillet::serial;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray everyByte()
+{
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(char(value));
+    return bytes;
+}
+
+// Threads of the process. A joined thread can stay listed for a moment while the kernel lets it
+// go, so callers wait for the count to come down (QTRY_VERIFY) rather than compare at once.
+int threadCount()
+{
+    return int(QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU time the process uses while the event loop runs for `ms`.
+double cpuWhileIdle(int ms)
+{
+    const double before = cpuSeconds();
+    QTest::qWait(ms);
+    return cpuSeconds() - before;
+}
+
+class PtyPair {
+public:
+    PtyPair()
+    {
+        int slave = -1;
+        char name[256] = {};
+        if (::openpty(&m_master, &slave, name, nullptr, nullptr) != 0)
+            qFatal("openpty failed: %s", strerror(errno));
+        ::close(slave); // the code under test opens the slave itself, by path
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_slavePath = QString::fromLocal8Bit(name);
+    }
+    ~PtyPair() { closeMaster(); }
+
+    const QString &slavePath() const { return m_slavePath; }
+    int master() const { return m_master; }
+
+    void write(const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (errno != EAGAIN && errno != EINTR)
+                qFatal("write to the master failed: %s", strerror(errno));
+        }
+    }
+
+    // Reads what the device sent until `count` bytes came or `ms` passed.
+    QByteArray read(qsizetype count, int ms = 5000)
+    {
+        QByteArray got;
+        QElapsedTimer clock;
+        clock.start();
+        while (got.size() < count && clock.elapsed() < ms) {
+            pollfd readable{m_master, POLLIN, 0};
+            if (::poll(&readable, 1, 50) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                got.append(buffer, n);
+        }
+        return got;
+    }
+
+    // The board is unplugged: the slave sees a hang-up.
+    void closeMaster()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+};
+
+// Keeps what a device reports, from whatever thread it reports.
+class Recorder : public DeviceListener {
+public:
+    void dataArrived(QByteArray bytes) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_data += bytes;
+    }
+    void eventRaised(std::int16_t code) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(code);
+    }
+    void deviceFailed(Error error) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_failures.push_back(std::move(error));
+    }
+    QByteArray data() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_data;
+    }
+    std::vector<Error> failures() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_failures;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QByteArray m_data;
+    std::vector<std::int16_t> m_events;
+    std::vector<Error> m_failures;
+};
+
+// A control whose COM1 is the pseudo-terminal's slave, named the way a user names an adapter.
+struct PtyBench {
+    PtyPair pty;
+    SerialControl control{std::make_shared<PosixDeviceProvider>(
+        [path = pty.slavePath()](const QString &name) -> std::optional<QString> {
+            return name == u"QUILLET_COM1"_s ? std::optional<QString>(path) : std::nullopt;
+        })};
+    QByteArray received;
+    std::vector<std::int16_t> events;
+    bool offUiThread = false;
+
+    PtyBench()
+    {
+        control.setOnComm([this] {
+            offUiThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+            events.push_back(control.commEvent());
+            if (control.commEvent() == comm::receive)
+                received += control.input();
+        });
+        control.setCommPort(1);
+    }
+};
+
+} // namespace
+
+class PosixDeviceTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void blockedWatcherIsWokenToStop();
+    void settingsAreApplied();
+    void everyByteRoundTrips();
+    void dtrWithoutModemLines();
+    void secondOpenerIsRefused();
+    void openErrorsNameTheCause_data();
+    void openErrorsNameTheCause();
+    void closeJoinsTheWatchers();
+    void writeTheLineCannotTakeIsBounded();
+    void unplugFailsOnceWithoutSpinning();
+    void unplugClosesThePort();
+};
+
+// What stops the modem watcher in TIOCMIWAIT, which a pseudo-terminal lacks: a thread blocked in
+// a call that nothing but a signal ends (a read of a pipe nobody writes to; SA_RESTART would
+// resume it) returns and joins.
+void PosixDeviceTest::blockedWatcherIsWokenToStop()
+{
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> interrupted{0};
+    WakeableThread watcher;
+    watcher.start([&] {
+        char byte;
+        while (!stop) {
+            if (::read(pipeEnds[0], &byte, 1) < 0 && errno == EINTR)
+                ++interrupted;
+        }
+    });
+    QTest::qWait(50); // let it block
+    stop = true;
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<bool> joined{false};
+    std::thread stopper([&] {
+        watcher.stopAndJoin();
+        joined = true;
+    });
+    while (!joined && clock.elapsed() < 3000)
+        QThread::msleep(1);
+    const qint64 joinMs = clock.elapsed();
+    if (!joined) // not woken: end the read so the test can report instead of hanging
+        QCOMPARE(::write(pipeEnds[1], "x", 1), ssize_t(1));
+    stopper.join();
+    qInfo("a watcher blocked in read() joined after %lld ms", joinMs);
+    QVERIFY2(joinMs < 3000, "the signal did not end the blocked call");
+    QVERIFY(interrupted >= 1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+void PosixDeviceTest::settingsAreApplied()
+{
+    PtyPair pty;
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    device.open(LineSettings{}, &recorder);
+
+    termios t{};
+    QCOMPARE(::tcgetattr(pty.master(), &t), 0); // a pty's master reads the slave's settings
+    QCOMPARE(::cfgetospeed(&t), speed_t(B9600));
+    QCOMPARE(::cfgetispeed(&t), speed_t(B9600));
+    QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
+    QVERIFY(!(t.c_cflag & PARENB));
+    QVERIFY(!(t.c_cflag & CSTOPB));
+    QVERIFY(!(t.c_cflag & CRTSCTS));
+    QVERIFY((t.c_cflag & (CLOCAL | CREAD)) == (CLOCAL | CREAD));
+    QVERIFY(!(t.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN)));
+    QVERIFY(!(t.c_oflag & OPOST));
+    QVERIFY(!(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP)));
+    // Line errors stay visible: marked in the stream, not ignored, no signal on a break.
+    QVERIFY((t.c_iflag & (INPCK | PARMRK)) == (INPCK | PARMRK));
+    QVERIFY(!(t.c_iflag & (IGNPAR | IGNBRK | BRKINT)));
+    QCOMPARE(int(t.c_cc[VMIN]), 1);
+    QCOMPARE(int(t.c_cc[VTIME]), 0);
+    device.close();
+}
+
+void PosixDeviceTest::everyByteRoundTrips()
+{
+    PtyBench bench;
+    bench.control.setPortOpen(true);
+    const QByteArray bytes = everyByte();
+
+    // Towards the console: 0xFF arrives doubled by the line discipline and is decoded.
+    bench.pty.write(bytes);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.received.size(), bytes.size(), 5000);
+    QCOMPARE(bench.received, bytes);
+    QVERIFY(!bench.offUiThread);
+
+    // Towards the board: every byte as it is, nothing added, then the send event.
+    bench.events.clear();
+    bench.control.setOutput(bytes);
+    QCOMPARE(bench.pty.read(bytes.size() + 1, 1000), bytes);
+    QTRY_VERIFY(std::find(bench.events.begin(), bench.events.end(), comm::send) != bench.events.end());
+    QVERIFY(!bench.offUiThread);
+    bench.control.setPortOpen(false);
+}
+
+void PosixDeviceTest::dtrWithoutModemLines()
+{
+    PtyPair pty;
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    device.open(LineSettings{}, &recorder);
+    QVERIFY(!failureOf([&] { device.setDtr(false); }));
+    const auto raised = failureOf([&] { device.setDtr(true); });
+    QVERIFY(raised);
+    QCOMPARE(raised->number, ENOTTY);
+    QVERIFY2(raised->description.contains(u"no modem lines"_s), qPrintable(raised->description));
+    QVERIFY(recorder.failures().empty()); // the device still works
+    device.close();
+}
+
+void PosixDeviceTest::secondOpenerIsRefused()
+{
+    PtyPair pty;
+    Recorder first, second;
+    PosixSerialDevice owner(pty.slavePath());
+    owner.open(LineSettings{}, &first);
+
+    PosixSerialDevice other(pty.slavePath());
+    const auto refused = failureOf([&] { other.open(LineSettings{}, &second); });
+    QVERIFY(refused);
+    QCOMPARE(refused->number, EBUSY);
+    QVERIFY2(refused->description.contains(pty.slavePath()) && refused->description.contains(u"in use"_s),
+             qPrintable(refused->description));
+
+    // A program that does not lock is kept out by TIOCEXCL, except when it runs privileged.
+    const int plain = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (::geteuid() != 0) {
+        QCOMPARE(plain, -1);
+        QCOMPARE(errno, EBUSY);
+    } else if (plain >= 0) {
+        ::close(plain);
+    }
+
+    // Once let go, the port opens again.
+    owner.close();
+    QVERIFY(!failureOf([&] { other.open(LineSettings{}, &second); }));
+    other.close();
+}
+
+void PosixDeviceTest::openErrorsNameTheCause_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing") << u"/nonexistent/quillet-tty"_s << ENOENT << u"does not exist"_s;
+    QTest::newRow("not a terminal") << u"/dev/null"_s << ENOTTY << u"not a serial port"_s;
+    QTest::newRow("a folder") << u"/tmp"_s << EISDIR << u"Is a directory"_s;
+    if (::geteuid() != 0) // a privileged user passes every permission check
+        QTest::newRow("permission denied") << u"<unreadable>"_s << EACCES << u"the user must be in the group"_s;
+}
+
+void PosixDeviceTest::openErrorsNameTheCause()
+{
+    QFETCH(QString, path);
+    QFETCH(int, number);
+    QFETCH(QString, cause);
+
+    QTemporaryDir folder;
+    if (path == u"<unreadable>"_s) {
+        path = folder.filePath(u"ttyLocked"_s);
+        QFile locked(path);
+        QVERIFY(locked.open(QIODevice::WriteOnly));
+        locked.close();
+        QVERIFY(locked.setPermissions({}));
+    }
+    Recorder recorder;
+    PosixSerialDevice device(path);
+    const auto failure = failureOf([&] { device.open(LineSettings{}, &recorder); });
+    QVERIFY(failure);
+    QCOMPARE(failure->number, number);
+    QVERIFY2(failure->description.startsWith(u"Cannot open "_s + path + u": "_s), qPrintable(failure->description));
+    QVERIFY2(failure->description.contains(cause), qPrintable(failure->description));
+    QVERIFY(!failure->description.endsWith(u' '));
+}
+
+void PosixDeviceTest::closeJoinsTheWatchers()
+{
+    PtyBench bench;
+    const int threadsBefore = threadCount();
+    bench.control.setPortOpen(true);
+    const double idleCpu = cpuWhileIdle(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    bench.control.setPortOpen(false);
+    const qint64 closeMs = clock.elapsed();
+    qInfo("close took %lld ms; CPU while open and idle: %.1f ms per 200 ms", closeMs, idleCpu * 1000);
+
+    QTRY_VERIFY(threadCount() <= threadsBefore); // every watcher has returned
+    QVERIFY2(idleCpu < 0.05, "an open, idle port must not spin");
+
+    // Nothing is reported after close.
+    bench.pty.write("late");
+    QTest::qWait(100);
+    QVERIFY(bench.events.empty());
+
+    // A port closed while a read is under way and output waits.
+    bench.control.setPortOpen(true);
+    bench.pty.write(QByteArray(600, 'x'));
+    bench.control.setOutput(QByteArray(3000, 'y'));
+    clock.restart();
+    bench.control.setPortOpen(false);
+    qInfo("close with traffic took %lld ms", clock.elapsed());
+    QTRY_VERIFY(threadCount() <= threadsBefore);
+}
+
+void PosixDeviceTest::writeTheLineCannotTakeIsBounded()
+{
+    // Nobody reads the master: the line fills up. The write gives up instead of blocking the UI.
+    PtyBench bench;
+    bench.control.setPortOpen(true);
+    QElapsedTimer clock;
+    clock.start();
+    const auto failure = failureOf([&] { bench.control.setOutput(QByteArray(1 << 20, 'z')); });
+    qInfo("a write the line cannot take gave up after %lld ms", clock.elapsed());
+    QVERIFY(failure);
+    QCOMPARE(failure->number, EAGAIN);
+    QVERIFY2(failure->description.contains(bench.pty.slavePath()), qPrintable(failure->description));
+    QVERIFY(bench.control.portOpen()); // a full buffer is not a lost device
+    bench.control.setPortOpen(false);
+}
+
+void PosixDeviceTest::unplugFailsOnceWithoutSpinning()
+{
+    PtyPair pty;
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    device.open(LineSettings{}, &recorder);
+    pty.write("ab");
+    QTRY_COMPARE(recorder.data(), QByteArray("ab"));
+
+    pty.closeMaster();
+    QTRY_COMPARE(recorder.failures().size(), std::size_t(1));
+    const Error failure = recorder.failures().front();
+    QVERIFY2(failure.description.contains(pty.slavePath()), qPrintable(failure.description));
+
+    // Nobody has closed the device yet: its threads must not spin on the dead line.
+    const double cpu = cpuWhileIdle(200);
+    qInfo("CPU after unplug, before close: %.1f ms per 200 ms", cpu * 1000);
+    QVERIFY2(cpu < 0.05, "a failed device must not spin");
+    QCOMPARE(recorder.failures().size(), std::size_t(1));
+    QVERIFY(failureOf([&] { device.write("x"); }));
+    QCOMPARE(recorder.failures().size(), std::size_t(1));
+
+    QElapsedTimer clock;
+    clock.start();
+    device.close();
+    qInfo("close after unplug took %lld ms", clock.elapsed());
+}
+
+void PosixDeviceTest::unplugClosesThePort()
+{
+    PtyBench bench;
+    const int threadsBefore = threadCount();
+    std::vector<Error> failures;
+    bench.control.setOnDeviceFailed([&](const Error &error) { failures.push_back(error); });
+    bench.control.setPortOpen(true);
+
+    bench.pty.closeMaster();
+    QTRY_COMPARE(failures.size(), std::size_t(1));
+    QVERIFY(!bench.control.portOpen());
+    QTRY_VERIFY(threadCount() <= threadsBefore);
+    QTest::qWait(100);
+    QCOMPARE(failures.size(), std::size_t(1));
+}
+
+QTEST_GUILESS_MAIN(PosixDeviceTest)
+#include "tst_posix_device.moc"
