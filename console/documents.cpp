@@ -20,12 +20,11 @@ struct DocumentRow {
 // The prefixes differ ("program's directory" for the bill validator only) and are kept exactly as
 // the operator knows them.
 const std::array<DocumentRow, 3> documentRows = {{
-    {&frmQuillet::cmdBillPDF, "mdb_6.pdf",
-     "Error opening PDF, verify files exsistence in program's directory, ", false},
-    {&frmQuillet::cmdCashlessPDF, "mdb_7.pdf",
-     "Error opening PDF, verify files exsistence in program directory, ", true},
-    {&frmQuillet::cmdCoinPDF, "mdb_5.pdf",
-     "Error opening PDF, verify files exsistence in program directory, ", false},
+    {&frmQuillet::cmdBillPDF, "mdb_6.pdf", "Error opening PDF, verify files exsistence in program's directory, ",
+     false},
+    {&frmQuillet::cmdCashlessPDF, "mdb_7.pdf", "Error opening PDF, verify files exsistence in program directory, ",
+     true},
+    {&frmQuillet::cmdCoinPDF, "mdb_5.pdf", "Error opening PDF, verify files exsistence in program directory, ", false},
 }};
 
 } // namespace

@@ -14,8 +14,9 @@ enum class ExitPolicy {
 };
 
 // By panel index: Setup, Bill Validator, Cashless Device, Coin Changer, USB, Other.
-constexpr std::array<ExitPolicy, 6> exitPolicies = {ExitPolicy::Stop,       ExitPolicy::CarryOn, ExitPolicy::CarryOn,
-                                        ExitPolicy::EndProgram, ExitPolicy::Stop,    ExitPolicy::EndProgram};
+constexpr std::array<ExitPolicy, 6> exitPolicies = {ExitPolicy::Stop,    ExitPolicy::CarryOn,
+                                                    ExitPolicy::CarryOn, ExitPolicy::EndProgram,
+                                                    ExitPolicy::Stop,    ExitPolicy::EndProgram};
 
 const QString exitPrefix = QStringLiteral("Error In Exit Command Click Routine, ");
 

@@ -133,7 +133,9 @@ void FormRegistry::removed(Form *form)
     if (m_count > 0 || m_checkPending)
         return;
     m_checkPending = true;
-    auto check = [this]() {
+    auto check = [this, generation = m_generation]() {
+        if (generation != m_generation)
+            return; // the program was ended meanwhile, and the handler has run already
         m_checkPending = false;
         if (m_count == 0 && m_onLastFormGone)
             m_onLastFormGone();
@@ -147,6 +149,7 @@ void FormRegistry::removed(Form *form)
 void FormRegistry::endProgram()
 {
     const QList<Form *> forms = m_forms;
+    ++m_generation;        // a check queued before now is void
     m_checkPending = true; // one call of the handler below, not a second one queued
     for (Form *form : forms)
         form->unload();

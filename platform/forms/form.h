@@ -89,6 +89,7 @@ private:
     QList<Form *> m_forms;
     int m_count = 0;
     bool m_checkPending = false;
+    quint64 m_generation = 0;
     std::function<void()> m_onLastFormGone;
 };
 

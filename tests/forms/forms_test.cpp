@@ -176,6 +176,17 @@ private Q_SLOTS:
         QCOMPARE(gone, 0);
         b.unload();
         QTRY_COMPARE(gone, 1);
+
+        // Ending the program while a check is still queued calls the handler once, not twice.
+        gone = 0;
+        a.show();
+        a.unload(); // queues a check
+        b.show();
+        FormRegistry::instance().endProgram();
+        QCOMPARE(gone, 1);
+        QVERIFY(!b.isLoaded());
+        QCoreApplication::processEvents();
+        QCOMPARE(gone, 1);
         FormRegistry::instance().setOnLastFormGone({});
     }
 };
