@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace quillet::forms {
 
@@ -23,8 +25,37 @@ CommandButton::CommandButton(QWidget *container, const QString &name, const Twip
     : QPushButton(caption, container)
 {
     setUp(this, name, place, toolTip);
-    setAutoDefault(false);
+    // Enter, like Space, presses the button that has the focus (in a main window this makes no
+    // button the window's default).
+    setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, [this]() { dispatch(m_onClick, this, "Click"); });
+}
+
+void CommandButton::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = width() - 8;
+    const QFontMetrics metrics(font());
+    if (metrics.horizontalAdvance(option.text) <= room) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStringList lines;
+    QString line;
+    for (const QString &word : option.text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    option.text = lines.join(u'\n');
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 OptionButton::OptionButton(QWidget *container, const QString &name, const Twips &place, const QString &caption,

@@ -28,6 +28,10 @@ public:
     // Raises Click as a press by the operator does.
     void click() { QPushButton::click(); }
 
+protected:
+    // A caption too wide for the button wraps at its blanks onto further lines.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     Handler m_onClick;
 };

@@ -31,7 +31,8 @@ void Form::setClientArea(const Twips &twips)
 {
     setClientSize(twips.width, twips.height);
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    move(toPixels(twips.left), toPixels(twips.top) - menuHeight);
+    // A window's geometry excludes its frame; move() would place the frame's corner instead.
+    setGeometry(toPixels(twips.left), toPixels(twips.top) - menuHeight, width(), height());
 }
 
 void Form::setClientSize(int widthTwips, int heightTwips)
