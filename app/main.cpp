@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillet3"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(quillet::build::title));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(quillet::build::versionMajor)
                                             .arg(quillet::build::versionMinor)

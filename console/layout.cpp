@@ -127,7 +127,7 @@ void frmQuillet::buildDevicePanels()
         button->setOnClick([this, button] { openDocument(button); });
 
     // The totals blocks of the Bill Validator and Coin Changer panels.
-    auto totals = [this](QWidget *panel, const char *label, const char *labelCaption, const char *names,
+    auto totals = [](QWidget *panel, const char *label, const char *labelCaption, const char *names,
                          const char *counts, const char *clear, const char *clearTip, Label *&lbl, ListBox *&nameList,
                          ListBox *&countList, CommandButton *&clearButton) {
         lbl = new Label(panel, s(label), {240, 5520, 3615, 300}, s(labelCaption), Qt::AlignHCenter,
