@@ -41,7 +41,7 @@ std::int16_t countOf(const QString &text)
 class Pass {
 public:
     Pass(frmQuillet &window, ReceiveSource &source, const Trap &trap, QString replyText)
-        : w(window), m_source(source), m_trap(trap), m_replyText(std::move(replyText))
+        : m_window(window), m_source(source), m_trap(trap), m_replyText(std::move(replyText))
     {
     }
 
@@ -49,9 +49,9 @@ public:
     {
         QString replyCode;
         m_trap([&] { replyCode = trimSpaces(m_replyText.left(replyCodeLength)); });
-        m_trap([&] { w.List1->addItem(m_replyText); });
+        m_trap([&] { m_window.List1->addItem(m_replyText); });
         // Before the lookup: the line this chunk adds is selected by the next pass.
-        m_trap([&] { w.lstActionLog->selectLastRow(); });
+        m_trap([&] { m_window.lstActionLog->selectLastRow(); });
 
         if (const ReplyRow *row = findReply(replyCode)) {
             switch (row->kind) {
@@ -73,8 +73,8 @@ private:
     void credit(const ReplyRow &row)
     {
         const bool coin = row.totals == ReplyRow::Totals::Coin;
-        forms::ListBox *names = coin ? w.lstCoin : w.lstBill;
-        forms::ListBox *counts = coin ? w.lstCoinCount : w.lstBillCount;
+        forms::ListBox *names = coin ? m_window.lstCoin : m_window.lstBill;
+        forms::ListBox *counts = coin ? m_window.lstCoinCount : m_window.lstBillCount;
 
         m_trap([&] { names->setList(row.row, QString::fromLatin1(row.nameText)); });
         std::int16_t count = 0;
@@ -87,17 +87,17 @@ private:
         m_trap([&] { counts->setList(row.row, QString::number(count)); });
         m_trap([&] {
             std::int64_t sum = 0;
-            if (__builtin_add_overflow(w.total_money_received, row.cents, &sum))
+            if (__builtin_add_overflow(m_window.total_money_received, row.cents, &sum))
                 throw Error(errors::overflow, QStringLiteral("Overflow"));
-            w.total_money_received = sum;
+            m_window.total_money_received = sum;
         });
-        m_trap([&] { w.appendActionLog(QString::fromLatin1(row.logLine)); });
+        m_trap([&] { m_window.appendActionLog(QString::fromLatin1(row.logLine)); });
     }
 
     void status(const ReplyRow &row)
     {
-        m_trap([&] { w.lblSpecialInstruction->setCaption(QString::fromLatin1(row.caption)); });
-        m_trap([&] { w.appendActionLog(QString::fromLatin1(row.logLine)); });
+        m_trap([&] { m_window.lblSpecialInstruction->setCaption(QString::fromLatin1(row.caption)); });
+        m_trap([&] { m_window.appendActionLog(QString::fromLatin1(row.logLine)); });
     }
 
     // The caption is the first characters of a new read, trimmed of spaces; the log line is the
@@ -107,28 +107,28 @@ private:
     {
         m_trap([&] {
             m_further = QString::fromLatin1(m_source.input());
-            w.lblSpecialInstruction->setCaption(trimSpaces(m_further.left(furtherReadCaptionLength)));
+            m_window.lblSpecialInstruction->setCaption(trimSpaces(m_further.left(furtherReadCaptionLength)));
         });
         if (!m_further.isEmpty())
-            m_trap([&] { w.List1->addItem(m_further); });
-        m_trap([&] { w.appendActionLog(w.lblSpecialInstruction->caption()); });
+            m_trap([&] { m_window.List1->addItem(m_further); });
+        m_trap([&] { m_window.appendActionLog(m_window.lblSpecialInstruction->caption()); });
     }
 
     void tail()
     {
-        const QLocale &locale = w.services().locale;
+        const QLocale &locale = m_window.services().locale;
         m_trap([&] {
-            w.lblTotalReceived->setCaption(QStringLiteral("Total Money Received so far: ") +
-                                           plainAmount(w.total_money_received, locale));
+            m_window.lblTotalReceived->setCaption(QStringLiteral("Total Money Received so far: ") +
+                                                  plainAmount(m_window.total_money_received, locale));
         });
-        m_trap([&] { w.lstDebuggingValue->setList(0, QString::number(m_source.inBufferCount())); });
-        m_trap([&] { w.lstDebuggingValue->setList(1, QString::number(m_source.inputLen())); });
-        m_trap([&] { w.lstDebuggingValue->setList(2, m_replyText); });
+        m_trap([&] { m_window.lstDebuggingValue->setList(0, QString::number(m_source.inBufferCount())); });
+        m_trap([&] { m_window.lstDebuggingValue->setList(1, QString::number(m_source.inputLen())); });
+        m_trap([&] { m_window.lstDebuggingValue->setList(2, m_replyText); });
 
-        TrafficLog log(w.services().programFolder);
+        TrafficLog log(m_window.services().programFolder);
         m_trap([&] { log.open(); });
         m_trap([&] {
-            const QDateTime when = w.services().now();
+            const QDateTime when = m_window.services().now();
             QByteArray lines = TrafficLog::line(when, m_replyText);
             if (!m_further.isEmpty())
                 lines += TrafficLog::line(when, m_further);
@@ -137,7 +137,7 @@ private:
         m_trap([&] { log.close(); });
     }
 
-    frmQuillet &w;
+    frmQuillet &m_window;
     ReceiveSource &m_source;
     const Trap &m_trap;
     const QString m_replyText;

@@ -10,8 +10,8 @@ namespace {
 using Kind = ReplyRow::Kind;
 using Totals = ReplyRow::Totals;
 
-constexpr ReplyRow credit(const char *code, Totals totals, std::int16_t row, const char *nameText,
-                          std::int64_t cents, const char *logLine)
+constexpr ReplyRow credit(const char *code, Totals totals, std::int16_t row, const char *nameText, std::int64_t cents,
+                          const char *logLine)
 {
     return {Kind::Credit, code, totals, row, nameText, cents, nullptr, logLine};
 }

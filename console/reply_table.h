@@ -23,9 +23,9 @@ struct ReplyRow {
 
     // Credit rows.
     Totals totals = Totals::Coin;
-    std::int16_t row = 0;        // the row of the name list, and of its count list beside it
+    std::int16_t row = 0; // the row of the name list, and of its count list beside it
     const char *nameText = nullptr;
-    std::int64_t cents = 0;      // the amount, in whole cents
+    std::int64_t cents = 0; // the amount, in whole cents
 
     // Status rows.
     const char *caption = nullptr;

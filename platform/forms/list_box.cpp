@@ -4,6 +4,9 @@
 #include "dispatch.h"
 #include "trap.h"
 
+#include <QAccessible>
+#include <QMetaObject>
+
 namespace quillet::forms {
 
 ListBox::ListBox(QWidget *container, const QString &name, const Twips &place) : QListWidget(container)
@@ -41,11 +44,66 @@ void ListBox::setListIndex(std::int16_t index)
         throw Error(errors::invalidPropertyValue, QStringLiteral("Invalid property value"));
     if (index == currentRow())
         return;
-    if (index == -1) {
+    const bool outer = m_programSelection;
+    m_programSelection = true;
+    if (index == -1)
         setCurrentRow(-1, QItemSelectionModel::Clear);
-    } else {
+    else
         setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(index));
+    m_programSelection = outer;
+    if (index != -1)
+        scrollToCurrentLater();
+}
+
+// The view's own reaction to a new current row or selection measures rows, and a list whose rows
+// changed lays itself out again in full to do so: once per added row for a log. For the program's
+// selection the view repaints as a whole instead, and scrolls when the handler has ended.
+void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_programSelection && !QAccessible::isActive()) {
+        if (isVisible())
+            viewport()->update();
+        return;
+    }
+    QListWidget::currentChanged(current, previous);
+}
+
+void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_programSelection && !QAccessible::isActive()) {
+        if (isVisible())
+            viewport()->update();
+        return;
+    }
+    QListWidget::selectionChanged(selected, deselected);
+}
+
+void ListBox::scrollToCurrentLater()
+{
+    if (m_scrollPending)
+        return;
+    m_scrollPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollPending = false;
+            if (!isVisible()) {
+                m_scrollOnShow = true;
+                return;
+            }
+            if (QListWidgetItem *current = currentItem())
+                scrollToItem(current);
+        },
+        Qt::QueuedConnection);
+}
+
+void ListBox::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    if (m_scrollOnShow) {
+        m_scrollOnShow = false;
+        if (QListWidgetItem *current = currentItem())
+            scrollToItem(current);
     }
 }
 

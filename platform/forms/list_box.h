@@ -1,6 +1,7 @@
 // A list box with the console's semantics: its row count and row index are 16-bit signed numbers;
 // a change of the selected row, by the operator or by the program, raises Click once and at once; a
-// selection that does not change raises nothing.
+// selection that does not change raises nothing. A row the program selects is scrolled into view once
+// the handler has ended, so a log that adds and selects a row per line costs the same at any length.
 #pragma once
 
 #include "twips.h"
@@ -43,12 +44,21 @@ public:
     void setWhenFull(WhenFull policy) { m_whenFull = policy; }
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
 
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void checkIndex(int index) const;
+    void scrollToCurrentLater();
 
     std::function<void()> m_onClick;
     WhenFull m_whenFull = WhenFull::Refuse;
     bool m_silent = false;
+    bool m_programSelection = false; // inside setListIndex
+    bool m_scrollPending = false;
+    bool m_scrollOnShow = false;
 };
 
 } // namespace quillet::forms

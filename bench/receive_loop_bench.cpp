@@ -1,0 +1,153 @@
+// The receive loop's speed and memory: 100,000 typical chunks from the scripted board through the
+// serial control and the main window's receive loop (OnComm, echo, lookup, tail, log.txt in a
+// temporary folder, the real clock). Reported per run: chunks per second, the heap and peak resident
+// memory grown per chunk, and the rows the lists keep. "after the lists are full" first fills List1
+// and the action log to their 32767 rows, so its growth is what the loop costs beyond the rows kept.
+//
+//   QT_QPA_PLATFORM=offscreen ./receive_loop_bench
+#include "frmQuillet.h"
+#include "scripted_device.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int chunksPerIteration = 1000;
+constexpr int iterations = 100; // 100,000 chunks
+
+// What a bench session sends: credits, status replies, a tube report and text that matches nothing,
+// each with the board's line end.
+const std::array<QByteArray, 10> typical = {
+    QByteArray("08 50 06\r\n"), QByteArray("08 51 08\r\n"), QByteArray("08 52 06\r\n"), QByteArray("30 80 09\r\n"),
+    QByteArray("08 70 00\r\n"), QByteArray("08 01\r\n"),    QByteArray("02      \r\n"), QByteArray("30 03\r\n"),
+    QByteArray("08 42 4B\r\n"), QByteArray("08 99 99\r\n"),
+};
+
+struct Memory {
+    double heapBytes; // in use by malloc
+    double rssBytes;
+    double hwmBytes; // peak resident size so far
+};
+
+Memory memory()
+{
+    Memory m{static_cast<double>(mallinfo2().uordblks), 0, 0};
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        double kb = 0;
+        if (key == "VmRSS:" && status >> kb)
+            m.rssBytes = kb * 1024;
+        else if (key == "VmHWM:" && status >> kb)
+            m.hwmBytes = kb * 1024;
+    }
+    return m;
+}
+
+// Resets the peak resident size, so each run reports its own peak.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Console {
+    std::shared_ptr<quillet::serial::ScriptedBoard> board = std::make_shared<quillet::serial::ScriptedBoard>();
+    QTemporaryDir folder;
+    std::unique_ptr<quillet::frmQuillet> window;
+    std::size_t next = 0;
+
+    explicit Console(bool shown)
+    {
+        quillet::ConsoleServices s;
+        s.serialDevices = std::make_shared<quillet::serial::ScriptedProvider>(board);
+        s.programFolder = folder.path();
+        window = std::make_unique<quillet::frmQuillet>(s);
+        window->load();
+        if (shown)
+            window->show();
+        window->Option[0]->click();
+        QCoreApplication::processEvents();
+    }
+
+    void send(int chunks)
+    {
+        for (int i = 0; i < chunks; ++i)
+            board->deliver(typical[next++ % typical.size()]);
+        // Runs OnComm for each delivery; with the window shown, also its painting.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+void receiveLoop(benchmark::State &state, bool shown, bool fullLists)
+{
+    Console console(shown);
+    if (fullLists)
+        console.send(40000);
+    if (!console.window->comInterface.portOpen())
+        state.SkipWithError("COM1 did not open on the scripted board");
+
+    resetPeak();
+    const Memory before = memory();
+    for (auto _ : state)
+        console.send(chunksPerIteration);
+    const Memory after = memory();
+
+    const double chunks = static_cast<double>(state.iterations()) * chunksPerIteration;
+    state.SetItemsProcessed(static_cast<std::int64_t>(chunks));
+    state.counters["chunks_per_s"] = benchmark::Counter(chunks, benchmark::Counter::kIsRate);
+    state.counters["heap_B_per_chunk"] = (after.heapBytes - before.heapBytes) / chunks;
+    state.counters["peak_rss_B_per_chunk"] = (after.hwmBytes - before.rssBytes) / chunks;
+    state.counters["rows_kept"] = console.window->List1->count() + console.window->lstActionLog->count();
+}
+
+void hidden(benchmark::State &state)
+{
+    receiveLoop(state, false, false);
+}
+void hiddenFullLists(benchmark::State &state)
+{
+    receiveLoop(state, false, true);
+}
+void shown(benchmark::State &state)
+{
+    receiveLoop(state, true, false);
+}
+void shownFullLists(benchmark::State &state)
+{
+    receiveLoop(state, true, true);
+}
+
+} // namespace
+
+BENCHMARK(hidden)->Name("receive_loop/hidden")->Iterations(iterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(hiddenFullLists)
+    ->Name("receive_loop/hidden/after the lists are full")
+    ->Iterations(iterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(shown)->Name("receive_loop/shown")->Iterations(iterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(shownFullLists)
+    ->Name("receive_loop/shown/after the lists are full")
+    ->Iterations(iterations)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
