@@ -81,11 +81,13 @@ struct Console {
 
     void send(int chunks)
     {
-        for (int i = 0; i < chunks; ++i)
+        // Each chunk is handled as it arrives (OnComm); with the window shown, the painting runs
+        // once per batch.
+        for (int i = 0; i < chunks; ++i) {
             board->deliver(typical[next++ % typical.size()]);
-        // Runs OnComm for each delivery; with the window shown, also its painting.
+            QCoreApplication::sendPostedEvents();
+        }
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
     }
 };
 

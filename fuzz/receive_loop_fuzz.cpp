@@ -141,12 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     QList<QByteArray> expectedRows;
     if (throughTheBoard) {
-        // Each delivery is one receive event; the control keeps what fits in its buffer.
+        // Each chunk is handled before the next arrives (chunks that arrive together are one
+        // chunk to the console); the control keeps what fits in its buffer.
         for (const QByteArray &chunk : chunks) {
             harness->board->deliver(chunk);
+            QCoreApplication::sendPostedEvents();
             expectedRows.append(chunk.left(bufferSize));
         }
-        QCoreApplication::sendPostedEvents();
     } else {
         // One receive event; a "CC" pass takes the next read as its further read.
         ChunkPort port(chunks);

@@ -1,5 +1,7 @@
 // The serial control. Every report of the device reaches the UI thread as a queued event; the
-// control then raises OnComm once per event, so no handler ever runs inside another.
+// control then raises OnComm once per event, so no handler ever runs inside another. Received bytes
+// go into the receive buffer at once, on the device's thread, as a driver's buffer fills: a handler
+// that reads the port sees what has arrived by then, not only what an earlier event announced.
 #include "serial_control.h"
 
 #include <QMetaObject>
@@ -9,10 +11,29 @@
 
 namespace quillet::serial {
 
-// Listens to one open device on the device's threads and queues its reports to the control.
+// Listens to one open device on the device's threads, keeps its receive buffer, and queues its
+// reports to the control.
 class SerialControl::Relay : public DeviceListener {
 public:
-    Relay(SerialControl *control, quint64 generation) : m_control(control), m_generation(generation) {}
+    Relay(SerialControl *control, quint64 generation, qsizetype capacity)
+        : m_control(control), m_generation(generation), m_capacity(capacity)
+    {
+    }
+
+    // Takes up to `most` waiting bytes (all when 0).
+    QByteArray take(qsizetype most)
+    {
+        std::lock_guard lock(m_bufferMutex);
+        const qsizetype n = most > 0 ? std::min(most, m_buffer.size()) : m_buffer.size();
+        QByteArray taken = m_buffer.left(n);
+        m_buffer.remove(0, n);
+        return taken;
+    }
+    qsizetype waiting() const
+    {
+        std::lock_guard lock(m_bufferMutex);
+        return m_buffer.size();
+    }
 
     void detach()
     {
@@ -22,7 +43,14 @@ public:
 
     void dataArrived(QByteArray bytes) override
     {
-        post([bytes = std::move(bytes)](SerialControl *c, quint64 g) { c->deliverData(g, bytes); });
+        bool overflow = false;
+        {
+            std::lock_guard lock(m_bufferMutex);
+            const qsizetype room = std::max<qsizetype>(m_capacity - m_buffer.size(), 0);
+            overflow = bytes.size() > room;
+            m_buffer.append(bytes.left(room));
+        }
+        post([overflow](SerialControl *c, quint64 g) { c->deliverReceive(g, overflow); });
     }
     void eventRaised(std::int16_t code) override
     {
@@ -53,6 +81,9 @@ private:
     std::mutex m_mutex;
     SerialControl *m_control;
     const quint64 m_generation;
+    const qsizetype m_capacity;
+    mutable std::mutex m_bufferMutex;
+    QByteArray m_buffer;
 };
 
 SerialControl::SerialControl(std::shared_ptr<DeviceProvider> provider, QObject *parent)
@@ -85,9 +116,8 @@ void SerialControl::setPortOpen(bool open)
     if (!m_provider)
         throw Error(serialErrors::invalidPortNumber, QStringLiteral("Invalid Port Number"));
     std::unique_ptr<SerialDevice> device = m_provider->create(m_commPort);
-    auto relay = std::make_shared<Relay>(this, ++m_generation);
+    auto relay = std::make_shared<Relay>(this, ++m_generation, m_settings.inBufferSize);
     device->open(m_settings, relay.get());
-    m_inBuffer.clear();
     m_device = std::move(device);
     m_relay = std::move(relay);
     try {
@@ -107,7 +137,6 @@ void SerialControl::closeDevice()
     m_relay->detach();
     m_relay.reset();
     ++m_generation; // reports already queued from this device are dropped
-    m_inBuffer.clear();
 }
 
 void SerialControl::setDTREnable(bool enable)
@@ -130,26 +159,20 @@ QByteArray SerialControl::input()
 {
     if (!m_device)
         throw Error(serialErrors::portNotOpen, QStringLiteral("Operation valid only when the port is open"));
-    const qsizetype n = m_settings.inputLen > 0 ? std::min<qsizetype>(m_settings.inputLen, m_inBuffer.size())
-                                                : m_inBuffer.size();
-    QByteArray taken = m_inBuffer.left(n);
-    m_inBuffer.remove(0, n);
-    return taken;
+    return m_relay->take(m_settings.inputLen);
 }
 
 std::int16_t SerialControl::inBufferCount() const
 {
-    return static_cast<std::int16_t>(m_inBuffer.size());
+    return m_relay ? static_cast<std::int16_t>(m_relay->waiting()) : std::int16_t(0);
 }
 
-void SerialControl::deliverData(quint64 generation, const QByteArray &bytes)
+void SerialControl::deliverReceive(quint64 generation, bool overflow)
 {
     if (generation != m_generation || !m_device)
         return;
-    const qsizetype room = m_settings.inBufferSize - m_inBuffer.size();
-    const bool overflow = bytes.size() > room;
-    m_inBuffer.append(bytes.left(std::max<qsizetype>(room, 0)));
-    if (!m_inBuffer.isEmpty())
+    // An earlier pass may have taken these characters already; then there is nothing to announce.
+    if (m_relay->waiting() > 0)
         raise(comm::receive);
     if (overflow && generation == m_generation)
         raise(comm::rxOverflow);

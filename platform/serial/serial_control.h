@@ -62,7 +62,7 @@ public:
 
 private:
     class Relay;
-    void deliverData(quint64 generation, const QByteArray &bytes);
+    void deliverReceive(quint64 generation, bool overflow);
     void deliverEvent(quint64 generation, std::int16_t code);
     void deliverFailure(quint64 generation, const quillet::Error &error);
     void raise(std::int16_t code);
@@ -76,7 +76,6 @@ private:
     std::int16_t m_commPort = 1;
     bool m_dtrEnable = false;
     std::int16_t m_commEvent = 0;
-    QByteArray m_inBuffer;
     std::function<void()> m_onComm;
     std::function<void(const quillet::Error &)> m_onDeviceFailed;
 };

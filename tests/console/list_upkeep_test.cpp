@@ -19,8 +19,7 @@ const QStringList zeros(5, QStringLiteral("0"));
 void busySession(BusConsole &console)
 {
     for (const char *chunk : {"08 50 06", "08 52 00", "30 82 09", "30 82 09", "08 07", "08 45 00"})
-        console.board->deliver(chunk);
-    console.settle();
+        console.deliver(chunk);
 }
 
 } // namespace

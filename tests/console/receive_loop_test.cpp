@@ -138,8 +138,7 @@ private Q_SLOTS:
         console.deliver(full);
         QCOMPARE(console.list1(), QStringList{QString::fromLatin1(full)});
         for (int i = 0; i < 500; ++i)
-            console.board->deliver(QByteArray::number(i).prepend("x"));
-        console.settle();
+            console.deliver(QByteArray::number(i).prepend("x"));
         QCOMPARE(console.list1().size(), 501);
         QCOMPARE(console.list1().last(), QStringLiteral("x499"));
         const QByteArray file = console.logFile();
@@ -220,7 +219,7 @@ private Q_SLOTS:
         console->show();
         QVERIFY(QTest::qWaitForWindowExposed(&console.w()));
         for (int i = 0; i < 40; ++i)
-            console.board->deliver("08 07");
+            console.deliver("08 07");
         console.deliver("08 50 06");
         console.deliver("unknown"); // selects the credit's line
         QCoreApplication::processEvents();

@@ -230,18 +230,16 @@ private Q_SLOTS:
     {
         BusConsole console;
         for (int i = 0; i < 2500; ++i) {
-            console.board->deliver("08 50 06");
-            console.board->deliver("08 51 08");
+            console.deliver("08 50 06");
+            console.deliver("08 51 08");
         }
-        console.settle();
         QCOMPARE(console->lstCoinCount->list(0), QStringLiteral("2500"));
         QCOMPARE(console->lstCoinCount->list(1), QStringLiteral("2500"));
         QCOMPARE(console->total_money_received, std::int64_t(2500 * 15));
         QCOMPARE(console.totalLabel(), total("375.00"));
         // Past a thousand dollars: no digit grouping.
         for (int i = 0; i < 40; ++i)
-            console.board->deliver("30 84 09");
-        console.settle();
+            console.deliver("30 84 09");
         QCOMPARE(console.totalLabel(), total("1175.00"));
     }
 
@@ -251,7 +249,7 @@ private Q_SLOTS:
         options.locale = QLocale(QLocale::German, QLocale::Germany);
         BusConsole console(options);
         for (int i = 0; i < 45; ++i)
-            console.board->deliver("30 84 09");
+            console.deliver("30 84 09");
         console.deliver("08 52 06");
         QCOMPARE(console.totalLabel(), total("900,25"));
     }

@@ -167,7 +167,9 @@ void SerialControlTest::inputTakesWhatWaits()
 
     bench.board->deliver("08 50 ");
     bench.board->deliver("00");
-    QCOMPARE(bench.control.inBufferCount(), std::int16_t(0)); // nothing before the loop runs
+    // The bytes wait at once, as in a driver's buffer; the events that announce them come queued.
+    QCOMPARE(bench.control.inBufferCount(), std::int16_t(8));
+    QVERIFY(bench.events.empty());
     settle();
     QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::receive}));
     QCOMPARE(bench.control.inBufferCount(), std::int16_t(8));
