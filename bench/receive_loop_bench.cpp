@@ -81,13 +81,14 @@ struct Console {
 
     void send(int chunks)
     {
-        // Each chunk is handled as it arrives (OnComm); with the window shown, the painting runs
-        // once per batch.
+        // Each chunk is handled as it arrives (OnComm runs before the next one is delivered); the
+        // window, when shown, paints once per batch, as it does when replies come faster than paints.
         for (int i = 0; i < chunks; ++i) {
             board->deliver(typical[next++ % typical.size()]);
-            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(&window->comInterface, QEvent::MetaCall);
         }
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
     }
 };
 
