@@ -5,8 +5,6 @@
 
 #include <QDir>
 
-#include <algorithm>
-
 namespace quillet {
 
 namespace {
@@ -16,17 +14,6 @@ constexpr int badFileNumber = 52;
 constexpr int deviceIoError = 57;
 constexpr int permissionDenied = 70;
 constexpr int pathFileAccessError = 75;
-
-void appendDigits(QByteArray &out, int value, int width)
-{
-    char digits[8];
-    value = std::max(value, 0); // an invalid clock reading gives zeros, not stray characters
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    out.append(digits, width);
-}
 
 } // namespace
 
@@ -58,24 +45,9 @@ void TrafficLog::close()
 
 QByteArray TrafficLog::line(const QDateTime &when, const QString &text)
 {
-    const QDate date = when.date();
-    const QTime time = when.time();
-    QByteArray out;
-    out.reserve(18 + text.size() + 2);
-    // Years outside 0..9999 do not occur on a bench clock; the field keeps its four digits anyway.
-    appendDigits(out, date.month(), 2);
-    out.append('-');
-    appendDigits(out, date.day(), 2);
-    out.append('-');
-    appendDigits(out, ((date.year() % 10000) + 10000) % 10000, 4);
-    appendDigits(out, time.hour(), 2);
-    out.append(':');
-    appendDigits(out, time.minute(), 2);
-    out.append(':');
-    appendDigits(out, time.second(), 2);
-    out.append(text.toLatin1());
-    out.append("\r\n", 2);
-    return out;
+    // Month-day-year and the 24-hour time, back to back; the format is the C locale's, whatever the
+    // regional settings.
+    return when.toString(QStringLiteral("MM-dd-yyyyHH:mm:ss")).toLatin1() + text.toLatin1() + QByteArrayLiteral("\r\n");
 }
 
 } // namespace quillet
