@@ -92,6 +92,30 @@ struct Console {
     }
 };
 
+// As at the line's own pace: each chunk is handled and then painted before the next one arrives.
+void paintedPerChunk(benchmark::State &state, bool fullLists)
+{
+    Console console(true);
+    if (fullLists)
+        console.send(40000);
+    for (auto _ : state) {
+        console.send(1);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chunks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate);
+}
+
+void paintedFromEmpty(benchmark::State &state)
+{
+    paintedPerChunk(state, false);
+}
+void paintedFullLists(benchmark::State &state)
+{
+    paintedPerChunk(state, true);
+}
+
 void receiveLoop(benchmark::State &state, bool shown, bool fullLists)
 {
     Console console(shown);
@@ -137,6 +161,14 @@ BENCHMARK(hidden)->Name("receive_loop/hidden")->Iterations(iterations)->Unit(ben
 BENCHMARK(hiddenFullLists)
     ->Name("receive_loop/hidden/after the lists are full")
     ->Iterations(iterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(paintedFromEmpty)
+    ->Name("receive_loop/shown/painted per chunk")
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(paintedFullLists)
+    ->Name("receive_loop/shown/painted per chunk, lists full")
+    ->Iterations(2000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(shown)->Name("receive_loop/shown")->Iterations(iterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(shownFullLists)
