@@ -4,22 +4,14 @@
 #include "dispatch.h"
 #include "trap.h"
 
-#include <QAccessible>
 #include <QMetaObject>
 
 namespace quillet::forms {
 
-ListBox::ListBox(QWidget *container, const QString &name, const Twips &place) : QListWidget(container)
+ListBox::ListBox(QWidget *container, const QString &name, const Twips &place) : RowList(container)
 {
     setObjectName(name);
     forms::place(this, place);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
-        if (!m_silent)
-            dispatch(m_onClick, this, "Click");
-    });
 }
 
 std::int16_t ListBox::listCount() const
@@ -44,38 +36,15 @@ void ListBox::setListIndex(std::int16_t index)
         throw Error(errors::invalidPropertyValue, QStringLiteral("Invalid property value"));
     if (index == currentRow())
         return;
-    const bool outer = m_programSelection;
-    m_programSelection = true;
-    if (index == -1)
-        setCurrentRow(-1, QItemSelectionModel::Clear);
-    else
-        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    m_programSelection = outer;
+    setCurrent(index);
     if (index != -1)
         scrollToCurrentLater();
+    dispatch(m_onClick, this, "Click");
 }
 
-// The view's own reaction to a new current row or selection measures rows, and a list whose rows
-// changed lays itself out again in full to do so: once per added row for a log. For the program's
-// selection the view repaints as a whole instead, and scrolls when the handler has ended.
-void ListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void ListBox::operatorChangedRow()
 {
-    if (m_programSelection && !QAccessible::isActive()) {
-        if (isVisible())
-            viewport()->update();
-        return;
-    }
-    QListWidget::currentChanged(current, previous);
-}
-
-void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    if (m_programSelection && !QAccessible::isActive()) {
-        if (isVisible())
-            viewport()->update();
-        return;
-    }
-    QListWidget::selectionChanged(selected, deselected);
+    dispatch(m_onClick, this, "Click");
 }
 
 void ListBox::scrollToCurrentLater()
@@ -91,32 +60,30 @@ void ListBox::scrollToCurrentLater()
                 m_scrollOnShow = true;
                 return;
             }
-            if (QListWidgetItem *current = currentItem())
-                scrollToItem(current);
+            scrollToRow(currentRow());
         },
         Qt::QueuedConnection);
 }
 
 void ListBox::showEvent(QShowEvent *event)
 {
-    QListWidget::showEvent(event);
+    RowList::showEvent(event);
     if (m_scrollOnShow) {
         m_scrollOnShow = false;
-        if (QListWidgetItem *current = currentItem())
-            scrollToItem(current);
+        scrollToRow(currentRow());
     }
 }
 
 QString ListBox::list(std::int16_t index) const
 {
     checkIndex(index);
-    return item(index)->text();
+    return text(index);
 }
 
 void ListBox::setList(std::int16_t index, const QString &text)
 {
     checkIndex(index);
-    item(index)->setText(text);
+    setRowText(index, text);
 }
 
 void ListBox::addItem(const QString &text)
@@ -125,18 +92,14 @@ void ListBox::addItem(const QString &text)
         if (m_whenFull == WhenFull::Refuse)
             throw Error(errors::outOfMemory, QStringLiteral("Out of memory"));
         // Dropping the first row moves the selection up with the rows; that is no Click.
-        m_silent = true;
-        delete takeItem(0);
-        m_silent = false;
+        dropFirstRow();
     }
-    QListWidget::addItem(text);
+    appendRow(text);
 }
 
 void ListBox::removeAll()
 {
-    m_silent = true;
-    clear();
-    m_silent = false;
+    clearRows();
 }
 
 } // namespace quillet::forms

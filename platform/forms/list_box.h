@@ -1,19 +1,19 @@
 // A list box with the console's semantics: its row count and row index are 16-bit signed numbers;
 // a change of the selected row, by the operator or by the program, raises Click once and at once; a
 // selection that does not change raises nothing. A row the program selects is scrolled into view once
-// the handler has ended, so a log that adds and selects a row per line costs the same at any length.
+// the handler has ended, so a log that adds and selects several rows in one go scrolls once, after
+// the scroll bars have taken the new rows in.
 #pragma once
 
+#include "row_list.h"
 #include "twips.h"
-
-#include <QListWidget>
 
 #include <cstdint>
 #include <functional>
 
 namespace quillet::forms {
 
-class ListBox : public QListWidget {
+class ListBox : public RowList {
 public:
     static constexpr int maxRows = 32767;
 
@@ -45,8 +45,7 @@ public:
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
 
 protected:
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void operatorChangedRow() override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -55,8 +54,6 @@ private:
 
     std::function<void()> m_onClick;
     WhenFull m_whenFull = WhenFull::Refuse;
-    bool m_silent = false;
-    bool m_programSelection = false; // inside setListIndex
     bool m_scrollPending = false;
     bool m_scrollOnShow = false;
 };

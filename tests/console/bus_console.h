@@ -33,7 +33,7 @@ inline QStringList rowsOf(const forms::ListBox *list)
 {
     QStringList rows;
     for (int i = 0; i < list->count(); ++i)
-        rows << list->item(i)->text();
+        rows << list->text(i);
     return rows;
 }
 

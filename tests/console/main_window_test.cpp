@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 using quillet::frmQuillet;
@@ -22,7 +23,7 @@ QStringList rows(const quillet::forms::ListBox *list)
 {
     QStringList result;
     for (int i = 0; i < list->count(); ++i)
-        result << list->item(i)->text();
+        result << list->text(i);
     return result;
 }
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
         w.show();
         w.TabStrip1->setSelected(4);
         QTest::mouseClick(w.lstCoinCount->viewport(), Qt::LeftButton, {},
-                          w.lstCoinCount->visualItemRect(w.lstCoinCount->item(3)).center());
+                          w.lstCoinCount->rowRect(3).center());
         QCOMPARE(w.lstCoin->listIndex(), std::int16_t(3));
         w.lstDebuggingValue->setListIndex(2);
         QCOMPARE(w.lstDebugging->listIndex(), std::int16_t(2));

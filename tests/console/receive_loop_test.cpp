@@ -225,8 +225,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         quillet::forms::ListBox *log = console->lstActionLog;
         QCOMPARE(log->currentRow(), 40);
-        QVERIFY(log->viewport()->rect().contains(log->visualItemRect(log->item(40))));
-        QVERIFY(!log->viewport()->rect().intersects(log->visualItemRect(log->item(0))));
+        QVERIFY(log->viewport()->rect().contains(log->rowRect(40)));
+        QVERIFY(!log->viewport()->rect().intersects(log->rowRect(0)));
     }
 
     // Past 32767 rows the oldest row goes: no error line on any chunk, the newest line is the last

@@ -63,7 +63,7 @@ private Q_SLOTS:
         // The operator's click raises the same Click.
         container.resize(200, 200);
         container.show();
-        const QRect row2 = list.visualItemRect(list.item(2));
+        const QRect row2 = list.rowRect(2);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row2.center());
         QCOMPARE(clicks, 3);
         QCOMPARE(seen, std::int16_t(2));
@@ -71,6 +71,85 @@ private Q_SLOTS:
         list.removeAll();
         QCOMPARE(clicks, 3); // emptying the list is no Click
         QCOMPARE(list.listCount(), std::int16_t(0));
+    }
+
+    // The keys move the selection as in any list box, each change raising one Click and a key that
+    // changes nothing raising none; the row they reach is brought into view.
+    void listKeysMoveTheSelection()
+    {
+        QWidget container;
+        container.resize(200, 200);
+        ListBox list(&container, QStringLiteral("l"), {0, 0, 1500, 1500});
+        QList<int> clicks; // the selected row seen by each Click
+        list.setOnClick([&] { clicks << list.listIndex(); });
+        QTest::keyClick(&list, Qt::Key_Down); // an empty list: nothing to select
+        QCOMPARE(list.listIndex(), std::int16_t(-1));
+        for (int i = 0; i < 40; ++i)
+            list.addItem(QStringLiteral("row %1").arg(i));
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+
+        const struct {
+            Qt::Key key;
+            int row;
+        } steps[] = {
+            {Qt::Key_Down, 0}, // with no row selected, the first row
+            {Qt::Key_Down, 1},  {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 39}, {Qt::Key_End, 39},
+            {Qt::Key_Down, 39}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}, {Qt::Key_End, 39},
+        };
+        int previous = -1;
+        for (const auto &step : steps) {
+            const qsizetype before = clicks.size();
+            QTest::keyClick(&list, step.key);
+            QCOMPARE(list.listIndex(), std::int16_t(step.row));
+            if (step.row == previous) {
+                QCOMPARE(clicks.size(), before);
+            } else {
+                QCOMPARE(clicks.size(), before + 1);
+                QCOMPARE(clicks.last(), step.row);
+            }
+            QVERIFY(list.viewport()->rect().contains(list.rowRect(step.row)));
+            previous = step.row;
+        }
+        QVERIFY(list.rowRect(0).isEmpty()); // scrolled away from the top
+
+        // A page moves by more than one row and less than the list, and back.
+        QTest::keyClick(&list, Qt::Key_Home);
+        QTest::keyClick(&list, Qt::Key_PageDown);
+        const int paged = list.listIndex();
+        QVERIFY(paged > 1 && paged < 39);
+        QVERIFY(list.viewport()->rect().contains(list.rowRect(paged)));
+        const qsizetype before = clicks.size();
+        QTest::keyClick(&list, Qt::Key_PageUp);
+        QCOMPARE(list.listIndex(), std::int16_t(0));
+        QCOMPARE(clicks.size(), before + 1);
+    }
+
+    // A click below the last row selects nothing new and raises no Click.
+    void listClickBelowTheRows()
+    {
+        QWidget container;
+        container.resize(200, 200);
+        ListBox list(&container, QStringLiteral("l"), {0, 0, 1500, 1500});
+        int clicks = 0;
+        list.setOnClick([&] { ++clicks; });
+        for (const char *row : {"a", "b", "c"})
+            list.addItem(QString::fromLatin1(row));
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        const QPoint below(list.rowRect(2).center().x(), list.rowRect(2).bottom() + 10);
+        QVERIFY(list.viewport()->rect().contains(below));
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(list.listIndex(), std::int16_t(-1));
+        list.setListIndex(1);
+        QCOMPARE(clicks, 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(list.listIndex(), std::int16_t(1));
+        QCOMPARE(clicks, 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.rowRect(0).center());
+        QCOMPARE(list.listIndex(), std::int16_t(0));
+        QCOMPARE(clicks, 2);
     }
 
     void listIndexOutsideTheRowsFails()
