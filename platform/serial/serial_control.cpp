@@ -142,8 +142,21 @@ void SerialControl::closeDevice()
 void SerialControl::setDTREnable(bool enable)
 {
     if (m_device)
-        m_device->setDtr(enable);
+        reportingFailures([&] { m_device->setDtr(enable); });
     m_dtrEnable = enable;
+}
+
+template <class Step> void SerialControl::reportingFailures(Step &&step)
+{
+    try {
+        step();
+    } catch (const Error &error) {
+        // The caller reports this one; should the device also announce it as its failure for good,
+        // that announcement closes the port without a second report.
+        m_thrown = error;
+        m_thrownGeneration = m_generation;
+        throw;
+    }
 }
 
 void SerialControl::setOutput(const QByteArray &bytes)
@@ -152,7 +165,7 @@ void SerialControl::setOutput(const QByteArray &bytes)
         throw Error(serialErrors::portNotOpen, QStringLiteral("Operation valid only when the port is open"));
     if (bytes.isEmpty())
         return;
-    m_device->write(bytes);
+    reportingFailures([&] { m_device->write(bytes); });
 }
 
 QByteArray SerialControl::input()
@@ -189,8 +202,10 @@ void SerialControl::deliverFailure(quint64 generation, const quillet::Error &err
 {
     if (generation != m_generation || !m_device)
         return;
+    const bool reported = m_thrown && m_thrownGeneration == generation && m_thrown->number == error.number &&
+                          m_thrown->description == error.description;
     closeDevice();
-    if (m_onDeviceFailed)
+    if (!reported && m_onDeviceFailed)
         m_onDeviceFailed(error);
 }
 

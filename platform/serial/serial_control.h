@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillet::serial {
 
@@ -54,7 +55,8 @@ public:
     // OnComm: raised on the UI thread, once per event, never inside another handler.
     void setOnComm(std::function<void()> handler) { m_onComm = std::move(handler); }
 
-    // Called when the device fails for good, after the port was taken as closed.
+    // Called when the device fails for good, after the port was taken as closed; not for a failure
+    // that a member (Output, DTREnable) has just thrown to its caller.
     void setOnDeviceFailed(std::function<void(const quillet::Error &)> handler)
     {
         m_onDeviceFailed = std::move(handler);
@@ -67,6 +69,7 @@ private:
     void deliverFailure(quint64 generation, const quillet::Error &error);
     void raise(std::int16_t code);
     void closeDevice();
+    template <class Step> void reportingFailures(Step &&step);
 
     LineSettings m_settings;
     std::shared_ptr<DeviceProvider> m_provider;
@@ -76,6 +79,8 @@ private:
     std::int16_t m_commPort = 1;
     bool m_dtrEnable = false;
     std::int16_t m_commEvent = 0;
+    std::optional<quillet::Error> m_thrown; // the last failure a member threw, and from which device
+    quint64 m_thrownGeneration = 0;
     std::function<void()> m_onComm;
     std::function<void(const quillet::Error &)> m_onDeviceFailed;
 };

@@ -208,6 +208,19 @@ private Q_SLOTS:
         QVERIFY(console->comInterface.portOpen());
         QVERIFY(console->Option[0]->isEnabled());
     }
+
+    // A write that meets the unplugged board: its error line, and the board's failure adds no second
+    // line for the same failure; the port reads as closed.
+    void aWriteMeetsTheUnpluggedBoard()
+    {
+        BusConsole console;
+        console->MDB_output_string = QByteArray("\x31");
+        console.board->toggleCts();
+        console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));
+        console.settle();
+        QCOMPARE(console.actionLog(), QStringList({"Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QVERIFY(!console->comInterface.portOpen());
+    }
 };
 
 QTEST_MAIN(HandshakeTest)
