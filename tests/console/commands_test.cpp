@@ -1,12 +1,12 @@
 // The command buttons of the device panels: each button's bytes and log line (from this test's own
 // copy of the command table), the queue and DTR, the bill return that leaves the selection, failing
 // steps, and the escrow toggle.
-#include "bus_console.h"
+#include "console_fixture.h"
 
 #include <QTest>
 
 using quillet::forms::CommandButton;
-using quillet::testing::BusConsole;
+using quillet::testing::ConsoleFixture;
 
 namespace {
 
@@ -59,7 +59,7 @@ const Command commands[] = {
 
 const quillet::Error dtrFault(8020, QStringLiteral("  Error reading comm device  "));
 
-CommandButton *button(const BusConsole &console, const char *name)
+CommandButton *button(const ConsoleFixture &console, const char *name)
 {
     auto *found = console->findChild<CommandButton *>(QString::fromLatin1(name));
     if (!found)
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Command &c = commands[index];
         const bool billReturn = QByteArray(c.control) == "cmdBillReturn";
-        BusConsole console;
+        ConsoleFixture console;
         CommandButton *b = button(console, c.control);
         QCOMPARE(b->caption(), l1(c.caption));
         QCOMPARE(b->toolTip(), l1(c.toolTip));
@@ -123,9 +123,9 @@ private Q_SLOTS:
     // With no port open a press still queues and logs; DTR is kept for the port that opens next.
     void pressWithNoPortOpen()
     {
-        BusConsole::Options options;
-        options.openPort = false;
-        BusConsole console(options);
+        ConsoleFixture::Options options;
+        options.openCom1 = false;
+        ConsoleFixture console(options);
         console.press(button(console, "cmdTubeStatus"));
         QCOMPARE(console->MDB_output_string, QByteArray("\x0A"));
         QCOMPARE(console.actionLog(), QStringList{QStringLiteral("Tube Status")});
@@ -135,7 +135,7 @@ private Q_SLOTS:
     // There is no queue: of two presses before a CTS change only the second goes out.
     void secondPressReplacesTheFirst()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.press(button(console, "enable_all_coin_types"));
         console.press(button(console, "cmdDispenseDime"));
         console.board->toggleCts();
@@ -146,7 +146,7 @@ private Q_SLOTS:
     // The toggle's caption is its only state: Enable, Disable, Enable; "Clear All" leaves it.
     void escrowToggle()
     {
-        BusConsole console;
+        ConsoleFixture console;
         CommandButton *toggle = console->cmdDTRtoggle;
         QCOMPARE(toggle->objectName(), QStringLiteral("cmdDTRtoggle"));
         QCOMPARE(toggle->toolTip(), QStringLiteral("Enable/Disable Escrow"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
     // A failing step of the toggle: its error line, selected, then the rest of the same branch.
     void escrowToggleGoesOnAfterAFailingStep()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.board->failSetDtr(dtrFault);
         console.press(console->cmdDTRtoggle);
         QCOMPARE(console.actionLog(),

@@ -1,6 +1,6 @@
 // The bus documents and the web page: which path or address reaches the opener, the error line of
 // each document button when its file is missing, and the web entries' silence and tooltips.
-#include "scripted_window.h"
+#include "console_fixture.h"
 
 #include <quillet/build_info.h>
 
@@ -13,19 +13,19 @@
 using quillet::Error;
 using quillet::forms::CommandButton;
 using quillet::shell::DesktopOpener;
-using quillet::testing::ScriptedWindow;
+using quillet::testing::ConsoleFixture;
 
 namespace {
 
 // Two lines in the log with the first one selected, so that a moved selection shows.
-void seedLog(ScriptedWindow &w)
+void seedLog(ConsoleFixture &w)
 {
     w->actionLogLine(QStringLiteral("first"));
     w->actionLogLine(QStringLiteral("second"));
     w->lstActionLog->setListIndex(0);
 }
 
-CommandButton *findButton(ScriptedWindow &w, const QString &name)
+CommandButton *findButton(ConsoleFixture &w, const QString &name)
 {
     return w->findChild<CommandButton *>(name);
 }
@@ -65,12 +65,13 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(bool, selects);
         int started = 0;
-        ScriptedWindow w({}, std::make_shared<DesktopOpener>([&](const QString &, const QStringList &) {
-                             ++started;
-                             return true;
-                         }));
+        auto desktop = std::make_shared<DesktopOpener>([&](const QString &, const QStringList &) {
+            ++started;
+            return true;
+        });
+        ConsoleFixture w({.openCom1 = false, .opener = desktop});
         seedLog(w);
-        w.click(findButton(w, button));
+        w.press(findButton(w, button));
 
         QCOMPARE(started, 0);
         QCOMPARE(w->lstActionLog->count(), 3);
@@ -87,7 +88,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, file);
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         QFile document(w.folder.filePath(file));
         QVERIFY(document.open(QIODevice::WriteOnly));
         document.close();
@@ -96,7 +97,7 @@ private Q_SLOTS:
         w->MDB_output_string = QByteArrayLiteral("\x30\x31");
         seedLog(w);
 
-        w.click(findButton(w, button));
+        w.press(findButton(w, button));
         QCOMPARE(w.opener->targets(), QStringList{w.folder.path() + QDir::separator() + file});
         QCOMPARE(w->lstActionLog->count(), 2);
         QCOMPARE(w->lstActionLog->listIndex(), std::int16_t(0));
@@ -119,7 +120,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromLabel);
         QFETCH(bool, openerFails);
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         if (openerFails)
             w.opener->failWith(Error(31, QStringLiteral("No application is associated")));
         if (fromLabel) {
@@ -137,7 +138,7 @@ private Q_SLOTS:
     {
         const QString host = QUrl(webSite).host();
         QVERIFY(!host.isEmpty());
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         QCOMPARE(w->Pictab[5]->toolTip(), QStringLiteral("Visit our website ") + host);
         QCOMPARE(w->PLWOnline->toolTip(),
                  QStringLiteral("Visit our website ") + host + QStringLiteral(" by clicking here"));

@@ -1,6 +1,6 @@
 // The exits: the three steps in order for every exit command, what each failure policy does when
 // the HID control will not let go, and the title bar's close, which runs none of the steps.
-#include "scripted_window.h"
+#include "console_fixture.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -13,14 +13,14 @@ using quillet::forms::FormRegistry;
 using quillet::hid::testing::FailingUninitControl;
 using quillet::serial::BoardEntry;
 using quillet::testing::letGo;
-using quillet::testing::ScriptedWindow;
+using quillet::testing::ConsoleFixture;
 
 namespace {
 
 enum class Policy { Stop, CarryOn, EndProgram };
 
 // How an exit command is given: an Exit button by name, the menu entry, or its shortcut.
-void runExit(ScriptedWindow &w, const QString &command)
+void runExit(ConsoleFixture &w, const QString &command)
 {
     if (command == QLatin1String("mnuFileExit")) {
         w->mnuFileExit->trigger();
@@ -29,27 +29,27 @@ void runExit(ScriptedWindow &w, const QString &command)
     } else {
         auto *button = w->findChild<CommandButton *>(command);
         QVERIFY2(button, qPrintable(command));
-        w.click(button);
+        w.press(button);
     }
 }
 
-ScriptedWindow::MakeControl uninitFailsWith(Error error)
+ConsoleFixture::MakeControl uninitFailsWith(Error error)
 {
-    return [error](ScriptedWindow &t) { return std::make_unique<FailingUninitControl>(t.enumerator, error); };
+    return [error](ConsoleFixture &t) { return std::make_unique<FailingUninitControl>(t.enumerator, error); };
 }
 
 const Error busy(-21, QStringLiteral("  Device is busy  "));
 const QString busyLine = QStringLiteral("Error In Exit Command Click Routine, Device is busy - -21");
 
 // Two lines in the log with the first one selected, so that a moved selection shows.
-void seedLog(ScriptedWindow &w)
+void seedLog(ConsoleFixture &w)
 {
     w->actionLogLine(QStringLiteral("first"));
     w->actionLogLine(QStringLiteral("second"));
     w->lstActionLog->setListIndex(0);
 }
 
-bool closedCom1Last(const ScriptedWindow &w)
+bool closedCom1Last(const ConsoleFixture &w)
 {
     const auto journal = w.board->journal();
     return !journal.empty() && journal.back().kind == BoardEntry::Kind::Close && journal.back().commPort == 1;
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void stepsInOrder()
     {
         QFETCH(QString, command);
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         QVERIFY(w.connectHid());
         QVERIFY(w.openPort());
         if (command == QLatin1String("Ctrl+X")) {
@@ -116,9 +116,9 @@ private Q_SLOTS:
     // the board either, so the check is that the board sees nothing at all.
     void noPortOpen()
     {
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         w.board->clearJournal();
-        w.click(w->exitButtons[0]);
+        w.press(w->exitButtons[0]);
         QCOMPARE(w.hidRecord->uninitCalls, 1);
         QVERIFY(w->isUnloading());
         QVERIFY(w.board->journal().empty());
@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(Policy, policy);
-        ScriptedWindow w(uninitFailsWith(busy));
+        ConsoleFixture w({.openCom1 = false, .hidControl = uninitFailsWith(busy)});
         QVERIFY(w.openPort());
         seedLog(w);
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
     // window stays with its port.
     void fileExitStopsAtTheFailure()
     {
-        ScriptedWindow w(uninitFailsWith(busy));
+        ConsoleFixture w({.openCom1 = false, .hidControl = uninitFailsWith(busy)});
         QVERIFY(w.openPort());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mnuFileExit.*Device is busy - -21")));
         w->mnuFileExit->trigger();
@@ -207,7 +207,7 @@ private Q_SLOTS:
     // the window is destroyed.
     void titleBarClose()
     {
-        ScriptedWindow w;
+        ConsoleFixture w({.openCom1 = false});
         QVERIFY(w.connectHid());
         QVERIFY(w.openPort());
         w->show();

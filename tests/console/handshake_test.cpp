@@ -1,21 +1,21 @@
 // Port selection and the hand-shake with the board: the port options and their errors, the pending
 // command written at every CTS change, DTR lowered once the line has drained, the line-error lines,
 // and the OnComm trap. A scripted board plays the Sorvik board.
-#include "bus_console.h"
+#include "console_fixture.h"
 
 #include <QTest>
 
 using quillet::Error;
 using quillet::serial::BoardEntry;
-using quillet::testing::BusConsole;
+using quillet::testing::ConsoleFixture;
 namespace comm = quillet::serial::comm;
 
 namespace {
 
-BusConsole::Options closedPort()
+ConsoleFixture::Options closedPort()
 {
-    BusConsole::Options options;
-    options.openPort = false;
+    ConsoleFixture::Options options;
+    options.openCom1 = false;
     return options;
 }
 
@@ -39,7 +39,7 @@ class HandshakeTest : public QObject {
 private Q_SLOTS:
     void choosingAnotherPortClosesTheFirst()
     {
-        BusConsole console(closedPort());
+        ConsoleFixture console(closedPort());
         console->Option[1]->click();
         console->Option[0]->click();
         QCOMPARE(portHistory(*console.board), QStringLiteral("open 2, close 2, open 1"));
@@ -58,7 +58,7 @@ private Q_SLOTS:
 
     void aPortThatCannotBeOpened()
     {
-        BusConsole console(closedPort());
+        ConsoleFixture console(closedPort());
         console.board->failOpen(3, Error(2, QStringLiteral("Cannot open /dev/ttyS2: No such file or directory ")));
         console->Option[2]->click();
         QCOMPARE(console.actionLog(),
@@ -76,7 +76,7 @@ private Q_SLOTS:
 
     void theCommandGoesOutAtEveryCtsChange()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.board->clearJournal();
         console.board->toggleCts(); // nothing queued yet: nothing goes out
         console.settle();
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void everyByteValueGoesOutAsItIs()
     {
-        BusConsole console;
+        ConsoleFixture console;
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(static_cast<char>(b));
@@ -112,7 +112,7 @@ private Q_SLOTS:
     // DTR stays high until the board reports the line drained.
     void dtrDropsOnTheSendEvent()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.board->setSendMode(quillet::serial::ScriptedBoard::SendMode::Manual);
         console->MDB_output_string = QByteArray("\x31");
         console->comInterface.setDTREnable(true);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(int, code);
         QFETCH(QString, line);
-        BusConsole console;
+        ConsoleFixture console;
         console->actionLogLine(QStringLiteral("before"));
         console->MDB_output_string = QByteArray("\x31");
         console.board->clearJournal();
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void aFailingWriteLeavesDtrAndTheCommand()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console->actionLogLine(QStringLiteral("before"));
         console->MDB_output_string = QByteArray("\x30");
         console->comInterface.setDTREnable(true);
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
     void aFailingDtrDropLeavesDtrHigh()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.board->setSendMode(quillet::serial::ScriptedBoard::SendMode::Manual);
         console->comInterface.setDTREnable(true);
         console.board->failSetDtr(Error(-5, QStringLiteral("DTR cannot be set")));
@@ -194,7 +194,7 @@ private Q_SLOTS:
     // An unplugged board: one error line, the port reads as closed, and a port can be chosen again.
     void theBoardIsUnplugged()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));
         console.settle();
         QCOMPARE(console.actionLog(), QStringList({"Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // line for the same failure; the port reads as closed.
     void aWriteMeetsTheUnpluggedBoard()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console->MDB_output_string = QByteArray("\x31");
         console.board->toggleCts();
         console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));

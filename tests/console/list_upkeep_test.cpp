@@ -1,10 +1,10 @@
 // Clearing the console: "Clear All", the totals Clear buttons of the bill and coin panels, the Clear
 // button under the raw receive list, and the pairing of the two-column lists.
-#include "bus_console.h"
+#include "console_fixture.h"
 
 #include <QTest>
 
-using quillet::testing::BusConsole;
+using quillet::testing::ConsoleFixture;
 using quillet::testing::rowsOf;
 
 namespace {
@@ -16,7 +16,7 @@ const QStringList billNames = {QStringLiteral("$1"), QStringLiteral("$2"), QStri
 const QStringList zeros(5, QStringLiteral("0"));
 
 // Coins, bills and status replies, as a session at the bench leaves them.
-void busySession(BusConsole &console)
+void busySession(ConsoleFixture &console)
 {
     for (const char *chunk : {"08 50 06", "08 52 00", "30 82 09", "30 82 09", "08 07", "08 45 00"})
         console.deliver(chunk);
@@ -37,9 +37,9 @@ private Q_SLOTS:
     void clearAll()
     {
         QFETCH(QLocale, locale);
-        BusConsole::Options options;
+        ConsoleFixture::Options options;
         options.locale = locale;
-        BusConsole console(options);
+        ConsoleFixture console(options);
         busySession(console);
         console->lstUSBResults->addItem(QStringLiteral("usb row"));
         console.press(console->cmdDTRtoggle);
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void clearTotals()
     {
         QFETCH(bool, coins);
-        BusConsole console;
+        ConsoleFixture console;
         busySession(console);
         const QString label = console.totalLabel();
         const std::int64_t total = console->total_money_received;
@@ -116,7 +116,7 @@ private Q_SLOTS:
     // Command3 empties List1 alone.
     void clearRawList()
     {
-        BusConsole console;
+        ConsoleFixture console;
         busySession(console);
         const QStringList log = console.actionLog();
         const QStringList debug = console.debugValues();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, clicked);
         QFETCH(QString, partner);
         QFETCH(int, row);
-        BusConsole console;
+        ConsoleFixture console;
         auto *a = console->findChild<quillet::forms::ListBox *>(clicked);
         auto *b = console->findChild<quillet::forms::ListBox *>(partner);
         QVERIFY(a && b);

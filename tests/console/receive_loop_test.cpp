@@ -1,11 +1,11 @@
 // The receive loop: one pass per chunk (echo, selection, lookup, tail), how the reply code is cut from
 // a chunk, log.txt, any bytes from the line, reads that fail, and logs that are full.
-#include "bus_console.h"
+#include "console_fixture.h"
 #include "receive_loop.h"
 
 #include <QTest>
 
-using quillet::testing::BusConsole;
+using quillet::testing::ConsoleFixture;
 using quillet::testing::fixedStamp;
 namespace comm = quillet::serial::comm;
 
@@ -34,7 +34,7 @@ public:
     std::int16_t inputLen() override { return 0; }
 };
 
-void receive(BusConsole &console, quillet::ReceiveSource &source)
+void receive(ConsoleFixture &console, quillet::ReceiveSource &source)
 {
     const quillet::Trap trap(communicationsError, [&](const QString &line) { console->appendActionLog(line); });
     quillet::runReceiveLoop(console.w(), source, trap);
@@ -55,7 +55,7 @@ class ReceiveLoopTest : public QObject {
 private Q_SLOTS:
     void receiveEventWithNothingWaitingChangesNothing()
     {
-        BusConsole console;
+        ConsoleFixture console;
         QVERIFY(console.board->raise(comm::receive));
         console.settle();
         QCOMPARE(console.list1(), QStringList());
@@ -68,7 +68,7 @@ private Q_SLOTS:
     // debug rows and one line of log.txt.
     void onePassPerChunk()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver("08 50 00");
         QCOMPARE(console.list1(), QStringList{QStringLiteral("08 50 00")});
         QCOMPARE(console.actionLog(), QStringList{QStringLiteral("Received a Nickel, Warning Nickel Tube Low")});
@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, chunk);
         QFETCH(QString, line);
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver(chunk);
         QCOMPARE(console.actionLog(), line.isEmpty() ? QStringList() : QStringList{line});
         // Whatever matched, the chunk is one echo row and one line of log.txt, exactly as received.
@@ -119,7 +119,7 @@ private Q_SLOTS:
     // Every byte value from the line is echoed, shown and logged as it came, one character per byte.
     void anyByteRoundTrips()
     {
-        BusConsole console;
+        ConsoleFixture console;
         const QByteArray bytes = everyByte();
         console.deliver(bytes);
         QCOMPARE(console.list1().size(), 1);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // A full receive buffer is one chunk; a flood of chunks gives one row and one line each.
     void fullBufferAndFlood()
     {
-        BusConsole console;
+        ConsoleFixture console;
         const QByteArray full(1024, 'A');
         console.deliver(full);
         QCOMPARE(console.list1(), QStringList{QString::fromLatin1(full)});
@@ -150,9 +150,9 @@ private Q_SLOTS:
     // log.txt that cannot be opened: exactly two error lines per pass, and the rest works as usual.
     void logFileThatCannotBeOpened()
     {
-        BusConsole::Options options;
+        ConsoleFixture::Options options;
         options.missingFolder = true;
-        BusConsole console(options);
+        ConsoleFixture console(options);
         const QStringList errors = {communicationsError + QStringLiteral("Path/File access error - 75"),
                                     communicationsError + QStringLiteral("Bad file name or number - 52")};
         console.deliver("30 80 09");
@@ -187,7 +187,7 @@ private Q_SLOTS:
     {
         QFETCH(int, failure);
         QFETCH(QStringList, errors);
-        BusConsole console;
+        ConsoleFixture console;
         FakePort port;
         // One good chunk first, then the failure, with characters said to wait for ever.
         port.count = [&] {
@@ -215,7 +215,7 @@ private Q_SLOTS:
     // handler has ended.
     void newestLineShows()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console->show();
         QVERIFY(QTest::qWaitForWindowExposed(&console.w()));
         for (int i = 0; i < 40; ++i)
@@ -233,7 +233,7 @@ private Q_SLOTS:
     // row, and selecting the last row still works.
     void fullLogsKeepTheirNewestRows()
     {
-        BusConsole console;
+        ConsoleFixture console;
         for (int i = 0; i < 32767; ++i) {
             console->lstActionLog->addItem(QStringLiteral("old %1").arg(i));
             console->List1->addItem(QStringLiteral("old %1").arg(i));

@@ -1,12 +1,12 @@
 // The reply table seen from the line: every credit code and every status code delivered by the board,
 // checked against this test's own copy of the two tables (typed in here, not taken from the code), and
 // the "CC" row with its further read of the port.
-#include "bus_console.h"
+#include "console_fixture.h"
 #include "receive_loop.h"
 
 #include <QTest>
 
-using quillet::testing::BusConsole;
+using quillet::testing::ConsoleFixture;
 using quillet::testing::fixedStamp;
 
 namespace {
@@ -127,7 +127,7 @@ private:
 };
 
 // Runs the window's receive loop on scripted reads, under the trap that OnComm uses.
-void receive(BusConsole &console, QList<QByteArray> reads)
+void receive(ConsoleFixture &console, QList<QByteArray> reads)
 {
     ScriptedReads source(std::move(reads));
     const quillet::Trap trap(QStringLiteral("Communications Error, "),
@@ -152,7 +152,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Credit &c = credits[index];
-        BusConsole console;
+        ConsoleFixture console;
         quillet::forms::ListBox *names = c.coin ? console->lstCoin : console->lstBill;
         quillet::forms::ListBox *counts = c.coin ? console->lstCoinCount : console->lstBillCount;
         QStringList expectedNames = c.coin ? coinNames : billNames;
@@ -193,7 +193,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Status &s = statuses[index];
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver(QByteArray(s.code));
         QCOMPARE(console.instruction(), l1(s.caption));
         QCOMPARE(console.actionLog(), QStringList{l1(s.logLine)});
@@ -206,7 +206,7 @@ private Q_SLOTS:
 
     void creditsAndStatusesTogether()
     {
-        BusConsole console;
+        ConsoleFixture console;
         // Three nickels, and a tube report that changes the name text but counts on.
         for (const char *code : {"08 50 00", "08 50 06", "08 50 06"})
             console.deliver(QByteArray(code));
@@ -228,7 +228,7 @@ private Q_SLOTS:
     // The total is kept in whole cents: thousands of nickels and dimes add up exactly.
     void thousandsOfCoinsAddUpExactly()
     {
-        BusConsole console;
+        ConsoleFixture console;
         for (int i = 0; i < 2500; ++i) {
             console.deliver("08 50 06");
             console.deliver("08 51 08");
@@ -245,9 +245,9 @@ private Q_SLOTS:
 
     void totalUsesTheRegionalDecimalSeparator()
     {
-        BusConsole::Options options;
+        ConsoleFixture::Options options;
         options.locale = QLocale(QLocale::German, QLocale::Germany);
-        BusConsole console(options);
+        ConsoleFixture console(options);
         for (int i = 0; i < 45; ++i)
             console.deliver("30 84 09");
         console.deliver("08 52 06");
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFETCH(QString, countText);
         QFETCH(QStringList, lines);
         QFETCH(QString, countAfter);
-        BusConsole console;
+        ConsoleFixture console;
         console->lstCoinCount->setList(0, countText);
         console.deliver("08 50 06");
         QCOMPARE(console.actionLog(), lines);
@@ -291,7 +291,7 @@ private Q_SLOTS:
     // and no record of its own.
     void ccWithNothingAfterIt()
     {
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver("CC");
         QCOMPARE(console.instruction(), QString());
         QCOMPARE(console.actionLog(), QStringList{QString()});
@@ -319,7 +319,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, further);
         QFETCH(QString, caption);
-        BusConsole console;
+        ConsoleFixture console;
         receive(console, {QByteArray("CC"), further});
         QCOMPARE(console.instruction(), caption);
         QCOMPARE(console.actionLog(), QStringList{caption});
@@ -348,7 +348,7 @@ private Q_SLOTS:
             int m_read = 0;
             bool m_done = false;
         };
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver("08 07");
         FailingFurtherRead source;
         const quillet::Trap trap(QStringLiteral("Communications Error, "),
@@ -376,7 +376,7 @@ private Q_SLOTS:
     void nearMissesMatchNothing()
     {
         QFETCH(QByteArray, chunk);
-        BusConsole console;
+        ConsoleFixture console;
         console.deliver(chunk);
         QCOMPARE(console.actionLog(), QStringList());
         QCOMPARE(console.instruction(), QStringLiteral("Special Instructions:"));
