@@ -1,6 +1,7 @@
 // quillet3: the bench console's executable.
 #include "posix_provider.h"
 #include "quillet_app.h"
+#include "resource_paths.h"
 
 #include <quillet/build_info.h>
 
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
                                             .arg(quillet::build::versionMajor)
                                             .arg(quillet::build::versionMinor)
                                             .arg(quillet::build::versionPatch));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.ico")));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(quillet::resources::programIcon)));
     // The program ends when its last window is gone, as the registry of forms tells.
     QApplication::setQuitOnLastWindowClosed(false);
     quillet::forms::FormRegistry::instance().setOnLastFormGone([] { QApplication::quit(); });

@@ -4,6 +4,7 @@
 
 #include "count_rows.h"
 #include "hidapi_enumerator.h"
+#include "resource_paths.h"
 
 #include <QIcon>
 
@@ -17,7 +18,7 @@ frmQuillet::frmQuillet(ConsoleServices services)
     setCaption(QStringLiteral("Quillet Interface "));
     // A sizable tool window: small title bar with a close box only, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/main_window.ico")));
+    setWindowIcon(QIcon(QString::fromLatin1(resources::mainWindowIcon)));
     setFont(forms::arialFont(8.25));
 
     buildMenus();

@@ -77,10 +77,8 @@ void frmQuillet::serialDeviceFailed(const Error &error)
 {
     // The device is gone (unplugged, or a read or write failed for good): the port now reads as
     // closed, and the operator can choose a port again.
-    const Trap trap(QStringLiteral("Communications Error, "), [this](const QString &line) {
-        dropFailure([&] { actionLogLine(line); });
-    });
-    trap([&] { throw error; });
+    const QString line = errorLine(QStringLiteral("Communications Error, "), error);
+    dropFailure([&] { actionLogLine(line); });
 }
 
 } // namespace quillet

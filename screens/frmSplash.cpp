@@ -1,6 +1,8 @@
 // The splash window.
 #include "frmSplash.h"
 
+#include "resource_paths.h"
+
 #include <quillet/build_info.h>
 
 #include <QIcon>
@@ -21,7 +23,8 @@ frmSplash::frmSplash(SplashOptions options) : forms::Form(QStringLiteral("frmSpl
     setCaption(QString());
     // A fixed dialog frame with no title bar, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.ico")));
+    const QIcon icon(QString::fromLatin1(resources::programIcon));
+    setWindowIcon(icon);
     setFont(forms::arialFont(8.25));
     setClientArea({2355, 3165, 7635, 4110});
     client()->setAutoFillBackground(true);
@@ -31,7 +34,7 @@ frmSplash::frmSplash(SplashOptions options) : forms::Form(QStringLiteral("frmSpl
     Frame1->setOnClick([this] { closeSplash(m_options.handOverOnKeyOrClick); });
 
     imgLogo = new forms::Image(Frame1, s("imgLogo"), {360, 795, 1815, 2385});
-    imgLogo->setPicture(QIcon(QStringLiteral(":/icons/quillet.ico")).pixmap(QSize(32, 32)));
+    imgLogo->setPicture(icon.pixmap(QSize(32, 32)));
 
     auto label = [this](const char *name, const forms::Twips &place, const QFont &font, Qt::Alignment alignment,
                         const QString &text, bool autoSize) {
