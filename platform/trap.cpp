@@ -1,6 +1,9 @@
 // The guarded step and the error line.
 #include "trap.h"
 
+#include <QDebug>
+#include <QObject>
+
 #include <new>
 
 namespace quillet {
@@ -32,6 +35,8 @@ bool guarded(const std::function<void()> &step, const std::function<void(const E
         onError(Error(errors::outOfMemory, QStringLiteral("Out of memory")));
     } catch (const std::exception &other) {
         onError(Error(errors::unexpected, QString::fromLocal8Bit(other.what())));
+    } catch (...) {
+        onError(Error(errors::unexpected, QStringLiteral("Unexpected error")));
     }
     return false;
 }
@@ -44,6 +49,19 @@ bool Trap::operator()(const std::function<void()> &step) const
 bool dropFailure(const std::function<void()> &step)
 {
     return guarded(step, [](const Error &) {});
+}
+
+void dispatchEvent(const std::function<void()> &handler, const QObject *source, const char *event)
+{
+    if (!handler)
+        return;
+    // The source may be gone once the handler has run (an exit unloads the window): its name is taken first.
+    const QString name = source ? source->objectName() : QString();
+    guarded(handler, [&name, event](const Error &error) {
+        qWarning().noquote() << QStringLiteral("Untrapped error in %1 %2: %3 - %4")
+                                    .arg(name, QString::fromLatin1(event), trimSpaces(error.description))
+                                    .arg(error.number);
+    });
 }
 
 } // namespace quillet

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 
+class QObject;
+
 namespace quillet {
 
 struct Error : std::exception {
@@ -54,5 +56,11 @@ private:
 
 // A trap that drops every failure without a trace.
 bool dropFailure(const std::function<void()> &step);
+
+// The one guard between the event loop and a handler: every control hands its events to the console
+// through it. A failure that the handler does not trap itself must not unwind through the event loop
+// and end the program: it is reported on the program's standard error, naming the control and the
+// event, and dropped. An empty handler does nothing.
+void dispatchEvent(const std::function<void()> &handler, const QObject *source, const char *event);
 
 } // namespace quillet

@@ -1,7 +1,7 @@
 // The simple controls.
 #include "controls.h"
 
-#include "dispatch.h"
+#include "trap.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +28,7 @@ CommandButton::CommandButton(QWidget *container, const QString &name, const Twip
     // Enter, like Space, presses the button that has the focus (in a main window this makes no
     // button the window's default).
     setAutoDefault(true);
-    connect(this, &QPushButton::clicked, this, [this]() { dispatch(m_onClick, this, "Click"); });
+    connect(this, &QPushButton::clicked, this, [this]() { dispatchEvent(m_onClick, this, "Click"); });
 }
 
 void CommandButton::paintEvent(QPaintEvent *event)
@@ -63,7 +63,7 @@ OptionButton::OptionButton(QWidget *container, const QString &name, const Twips 
     : QRadioButton(caption, container)
 {
     setUp(this, name, place, toolTip);
-    connect(this, &QRadioButton::clicked, this, [this]() { dispatch(m_onClick, this, "Click"); });
+    connect(this, &QRadioButton::clicked, this, [this]() { dispatchEvent(m_onClick, this, "Click"); });
 }
 
 void OptionButton::setValue(bool value)
@@ -122,7 +122,7 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        dispatch(m_onClick, this, "Click");
+        dispatchEvent(m_onClick, this, "Click");
 }
 
 Frame::Frame(QWidget *container, const QString &name, const Twips &place, const QString &caption)
@@ -135,11 +135,10 @@ void Frame::mouseReleaseEvent(QMouseEvent *event)
 {
     QGroupBox::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        dispatch(m_onClick, this, "Click");
+        dispatchEvent(m_onClick, this, "Click");
 }
 
-PictureBox::PictureBox(QWidget *container, const QString &name, const Twips &place, Border border)
-    : QFrame(container)
+PictureBox::PictureBox(QWidget *container, const QString &name, const Twips &place, Border border) : QFrame(container)
 {
     setUp(this, name, place);
     setAttribute(Qt::WA_NoMousePropagation);
@@ -203,7 +202,7 @@ Timer::Timer(QObject *owner, const QString &name, int intervalMs, bool enabled) 
 {
     setObjectName(name);
     m_timer.setInterval(intervalMs);
-    connect(&m_timer, &QTimer::timeout, this, [this]() { dispatch(m_onTimer, this, "Timer"); });
+    connect(&m_timer, &QTimer::timeout, this, [this]() { dispatchEvent(m_onTimer, this, "Timer"); });
     if (enabled)
         m_timer.start();
 }

@@ -1,15 +1,15 @@
 // The form and the registry of loaded forms.
 #include "form.h"
 
-#include "dispatch.h"
+#include "trap.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QCoreApplication>
 
 namespace quillet::forms {
 
@@ -73,7 +73,7 @@ void Form::keyPressEvent(QKeyEvent *event)
 {
     if (m_onKeyPress && !event->text().isEmpty()) {
         const QString text = event->text();
-        dispatch([this, text] { m_onKeyPress(text); }, this, "KeyPress");
+        dispatchEvent([this, text] { m_onKeyPress(text); }, this, "KeyPress");
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -111,7 +111,7 @@ QAction *Form::addMenuItem(QMenu *menu, const QString &name, const QString &capt
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
     QObject::connect(action, &QAction::triggered, menu,
-                     [action, onClick = std::move(onClick)]() { dispatch(onClick, action, "Click"); });
+                     [action, onClick = std::move(onClick)]() { dispatchEvent(onClick, action, "Click"); });
     return action;
 }
 

@@ -1,7 +1,6 @@
 // The list box.
 #include "list_box.h"
 
-#include "dispatch.h"
 #include "trap.h"
 
 #include <QMetaObject>
@@ -39,12 +38,12 @@ void ListBox::setListIndex(std::int16_t index)
     setCurrent(index);
     if (index != -1)
         scrollToCurrentLater();
-    dispatch(m_onClick, this, "Click");
+    dispatchEvent(m_onClick, this, "Click");
 }
 
 void ListBox::operatorChangedRow()
 {
-    dispatch(m_onClick, this, "Click");
+    dispatchEvent(m_onClick, this, "Click");
 }
 
 void ListBox::scrollToCurrentLater()

@@ -1,7 +1,6 @@
 // The tab strip.
 #include "tab_strip.h"
 
-#include "dispatch.h"
 #include "trap.h"
 
 #include <QFrame>
@@ -28,7 +27,7 @@ TabStrip::TabStrip(QWidget *container, const QString &name, const Twips &place)
         "QTabBar::tab:!selected { margin-top: 2px; }"));
     m_area->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     forms::place(this, place);
-    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int) { dispatch(m_onClick, this, "Click"); });
+    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int) { dispatchEvent(m_onClick, this, "Click"); });
     layOut();
 }
 

@@ -161,19 +161,19 @@ void HidControl::raiseLater(quint64 generation, std::function<void()> raise)
 void HidControl::raiseConnectSuccess(std::int32_t status)
 {
     if (const auto handler = m_onConnectSuccess)
-        handler(status);
+        dispatchEvent([&] { handler(status); }, this, "ConnectSuccess");
 }
 
 void HidControl::raiseConnectFailure(std::int32_t status)
 {
     if (const auto handler = m_onConnectFailure)
-        handler(status);
+        dispatchEvent([&] { handler(status); }, this, "ConnectFailure");
 }
 
 void HidControl::raiseDisconnected()
 {
     if (const auto handler = m_onDisconnected)
-        handler();
+        dispatchEvent([&] { handler(); }, this, "Disconnected");
 }
 
 } // namespace quillet::hid

@@ -205,15 +205,18 @@ void SerialControl::deliverFailure(quint64 generation, const quillet::Error &err
     const bool reported = m_thrown && m_thrownGeneration == generation && m_thrown->number == error.number &&
                           m_thrown->description == error.description;
     closeDevice();
-    if (!reported && m_onDeviceFailed)
-        m_onDeviceFailed(error);
+    if (!reported && m_onDeviceFailed) {
+        const auto handler = m_onDeviceFailed;
+        dispatchEvent([&] { handler(error); }, this, "DeviceFailed");
+    }
 }
 
 void SerialControl::raise(std::int16_t code)
 {
     m_commEvent = code;
-    if (m_onComm)
-        m_onComm();
+    // A handler may end the window that holds the control: it runs from a copy.
+    const auto handler = m_onComm;
+    dispatchEvent(handler, this, "OnComm");
 }
 
 } // namespace quillet::serial

@@ -197,6 +197,26 @@ private Q_SLOTS:
         QVERIFY(!events.offUiThread);
     }
 
+    void untrappedHandlerFailureStopsAtTheControl()
+    {
+        // A handler that lets a failure escape must not unwind through the event loop.
+        auto fake = std::make_shared<FakeEnumerator>();
+        fake->setDevices({tamrelBoard()});
+        HidControl control(fake, slowPresence());
+        control.setObjectName(u"HIDComm1"_s);
+        int raised = 0;
+        control.setOnConnectSuccess([&](std::int32_t) {
+            ++raised;
+            throw Error(13, u"Type mismatch"_s);
+        });
+        QTest::ignoreMessage(QtWarningMsg, "Untrapped error in HIDComm1 ConnectSuccess: Type mismatch - 13");
+        control.Connect();
+        QTRY_COMPARE(raised, 1);
+        QTest::ignoreMessage(QtWarningMsg, "Untrapped error in HIDComm1 ConnectSuccess: Type mismatch - 13");
+        control.Connect();
+        QTRY_COMPARE(raised, 2);
+    }
+
     void failedConnectLetsGoOfTheHeldDevice()
     {
         auto fake = std::make_shared<FakeEnumerator>();

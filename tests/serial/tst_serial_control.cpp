@@ -68,6 +68,7 @@ private Q_SLOTS:
     void failedOpenLeavesNoPort();
     void failingDtrKeepsTheOldValue();
     void deviceFailureClosesThePortOnce();
+    void untrappedHandlerFailuresStopAtTheControl();
 };
 
 void SerialControlTest::storedSettingsAreAppliedOnOpen()
@@ -245,9 +246,20 @@ void SerialControlTest::eventsAreQueuedAndNeverReentered()
 void SerialControlTest::eachBoardEventIsRaisedOnce()
 {
     // Every code the board raises reaches OnComm once, in order, as CommEvent.
-    const std::vector<std::int16_t> codes{comm::cts, comm::dsr, comm::cd, comm::ring, comm::breakReceived,
-                                          comm::ctsTimeout, comm::dsrTimeout, comm::framing, comm::overrun,
-                                          comm::rxOverflow, comm::parity, comm::txFull, 7, 1007};
+    const std::vector<std::int16_t> codes{comm::cts,
+                                          comm::dsr,
+                                          comm::cd,
+                                          comm::ring,
+                                          comm::breakReceived,
+                                          comm::ctsTimeout,
+                                          comm::dsrTimeout,
+                                          comm::framing,
+                                          comm::overrun,
+                                          comm::rxOverflow,
+                                          comm::parity,
+                                          comm::txFull,
+                                          7,
+                                          1007};
     Bench bench;
     bench.open();
     for (const std::int16_t code : codes)
@@ -347,6 +359,33 @@ void SerialControlTest::deviceFailureClosesThePortOnce()
 
     bench.open(1); // the operator can choose a port again
     QVERIFY(bench.control.portOpen());
+}
+
+void SerialControlTest::untrappedHandlerFailuresStopAtTheControl()
+{
+    // A handler that lets a failure escape must not unwind through the event loop: the failure is
+    // reported on standard error and the next event is raised as usual.
+    Bench bench;
+    bench.control.setObjectName(u"comInterface"_s);
+    bench.control.setOnComm([&] {
+        bench.events.push_back(bench.control.commEvent());
+        if (bench.events.size() == 1)
+            throw Error(5, u" Invalid procedure call "_s);
+        throw std::runtime_error("not an error of ours");
+    });
+    bench.control.setOnDeviceFailed([](const Error &) { throw 42; });
+    bench.open();
+    bench.board->toggleCts();
+    bench.board->raise(comm::framing);
+    QTest::ignoreMessage(QtWarningMsg, "Untrapped error in comInterface OnComm: Invalid procedure call - 5");
+    QTest::ignoreMessage(QtWarningMsg, "Untrapped error in comInterface OnComm: not an error of ours - 440");
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::cts, comm::framing}));
+
+    QTest::ignoreMessage(QtWarningMsg, "Untrapped error in comInterface DeviceFailed: Unexpected error - 440");
+    bench.board->unplug();
+    settle();
+    QVERIFY(!bench.control.portOpen());
 }
 
 QTEST_GUILESS_MAIN(SerialControlTest)
