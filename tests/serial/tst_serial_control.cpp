@@ -246,20 +246,9 @@ void SerialControlTest::eventsAreQueuedAndNeverReentered()
 void SerialControlTest::eachBoardEventIsRaisedOnce()
 {
     // Every code the board raises reaches OnComm once, in order, as CommEvent.
-    const std::vector<std::int16_t> codes{comm::cts,
-                                          comm::dsr,
-                                          comm::cd,
-                                          comm::ring,
-                                          comm::breakReceived,
-                                          comm::ctsTimeout,
-                                          comm::dsrTimeout,
-                                          comm::framing,
-                                          comm::overrun,
-                                          comm::rxOverflow,
-                                          comm::parity,
-                                          comm::txFull,
-                                          7,
-                                          1007};
+    const std::vector<std::int16_t> codes{comm::cts, comm::dsr, comm::cd, comm::ring, comm::breakReceived,
+                                          comm::ctsTimeout, comm::dsrTimeout, comm::framing, comm::overrun,
+                                          comm::rxOverflow, comm::parity, comm::txFull, 7, 1007};
     Bench bench;
     bench.open();
     for (const std::int16_t code : codes)
