@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillet {
 
@@ -54,12 +53,15 @@ Error fileError(int code, Step step)
 
 } // namespace
 
-TrafficLog::TrafficLog(const QString &folder) : m_path(QDir(folder).filePath(fileName())) {}
+TrafficLog::TrafficLog(const QString &folder, LogFileCalls calls)
+    : m_path(QDir(folder).filePath(fileName())), m_calls(std::move(calls))
+{
+}
 
 TrafficLog::~TrafficLog()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        m_calls.close(m_fd);
 }
 
 void TrafficLog::open()
@@ -102,9 +104,13 @@ void TrafficLog::write(const QByteArray &bytes)
 {
     if (m_fd < 0)
         throw badFileNumber();
+    struct stat before {};
+    if (::fstat(m_fd, &before) != 0)
+        throw fileError(errno, Step::write);
+
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        const ssize_t n = m_calls.write(m_fd, bytes.constData() + done, std::size_t(bytes.size() - done));
         if (n > 0 && n <= bytes.size() - done) {
             done += n;
             continue;
@@ -112,6 +118,15 @@ void TrafficLog::write(const QByteArray &bytes)
         if (n < 0 && errno == EINTR)
             continue;
         const int cause = n < 0 ? errno : EIO;
+        // Cut back what this line left, so that the next line does not glue onto a torn one. The
+        // console is the file's one writer; a file that did not grow (nothing of the line went in, or
+        // someone cut it meanwhile) is left alone rather than padded out. The write's failure is what
+        // the step reports, whether or not the cut succeeds.
+        struct stat after {};
+        if (done > 0 && ::fstat(m_fd, &after) == 0 && after.st_size > before.st_size &&
+            ::ftruncate(m_fd, before.st_size) != 0) {
+            // Nothing more to try: the line stays torn, and the step fails as it would anyway.
+        }
         throw fileError(cause, Step::write);
     }
 }
@@ -122,7 +137,7 @@ void TrafficLog::close()
         return;
     // The descriptor is gone whatever close says (on Linux even after EINTR): never close it twice.
     const int fd = std::exchange(m_fd, -1);
-    if (::close(fd) != 0)
+    if (m_calls.close(fd) != 0)
         throw fileError(errno, Step::close);
 }
 

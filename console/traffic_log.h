@@ -11,11 +11,25 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
+
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace quillet {
+
+// The two calls that put the line into the file and let it go. The program uses the system's; tests
+// stand in a disk that fills up part way through a line, a device that fails, or a late error at close.
+struct LogFileCalls {
+    std::function<ssize_t(int fd, const char *data, std::size_t size)> write =
+        [](int fd, const char *data, std::size_t size) { return ::write(fd, data, size); };
+    std::function<int(int fd)> close = [](int fd) { return ::close(fd); };
+};
 
 class TrafficLog {
 public:
-    explicit TrafficLog(const QString &folder);
+    explicit TrafficLog(const QString &folder, LogFileCalls calls = {});
     ~TrafficLog();
     TrafficLog(const TrafficLog &) = delete;
     TrafficLog &operator=(const TrafficLog &) = delete;
@@ -23,8 +37,9 @@ public:
     // Opens log.txt for appending, creating it (mode 0644 less the umask) when missing. Throws Error
     // when it cannot, and when log.txt is a link or anything else that is not a regular file.
     void open();
-    // Writes all the bytes, going on after a short or interrupted write. Throws Error when the file is
-    // not open or the write fails.
+    // Writes the bytes, all of them or none: a write that fails part way cuts the file back to its
+    // length before, so every line in the file stays whole. Throws Error when the file is not open or
+    // the write fails.
     void write(const QByteArray &bytes);
     // Closes the file if it is open. Throws Error when closing reports a failure.
     void close();
@@ -36,6 +51,7 @@ public:
 
 private:
     QString m_path;
+    LogFileCalls m_calls;
     int m_fd = -1;
 };
 
