@@ -125,7 +125,7 @@ private:
         m_trap([&] { m_window.lstDebuggingValue->setList(1, QString::number(m_source.inputLen())); });
         m_trap([&] { m_window.lstDebuggingValue->setList(2, m_replyText); });
 
-        TrafficLog log(m_window.services().programFolder);
+        TrafficLog log(m_window.services().programFolder, m_window.services().logFileCalls);
         m_trap([&] { log.open(); });
         m_trap([&] {
             const QDateTime when = m_window.services().now();

@@ -6,6 +6,7 @@
 #include "hid_control.h"
 #include "opener.h"
 #include "serial_device.h"
+#include "traffic_log.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -32,9 +33,10 @@ struct ConsoleServices {
     // Opens documents and the web page in the desktop's programs.
     std::shared_ptr<shell::Opener> opener;
     ScreenOpeners screens;
-    QString programFolder;                 // where log.txt and the documents are
+    QString programFolder;     // where log.txt and the documents are
+    LogFileCalls logFileCalls; // how log.txt is written and closed: the system's
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    QLocale locale = QLocale::system();    // the regional settings
+    QLocale locale = QLocale::system(); // the regional settings
 };
 
 } // namespace quillet

@@ -80,6 +80,8 @@ struct ConsoleFixture {
         bool openCom1 = true;
         QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
         bool missingFolder = false; // log.txt's folder does not exist
+        // How log.txt is written and closed: the system's unless a test stands in a failing disk.
+        LogFileCalls logFileCalls = {};
         // Empty: a RecordingControl over the fake device list.
         MakeControl hidControl = {};
         // Empty: the fixture's FakeOpener.
@@ -98,6 +100,7 @@ struct ConsoleFixture {
         s.hidControl = [this, makeControl = std::move(options.hidControl)] { return makeControl(*this); };
         s.opener = options.opener ? std::move(options.opener) : opener;
         s.programFolder = options.missingFolder ? folder.filePath(QStringLiteral("missing")) : folder.path();
+        s.logFileCalls = std::move(options.logFileCalls);
         s.now = fixedClock;
         s.locale = options.locale;
         window = new frmQuillet(s);

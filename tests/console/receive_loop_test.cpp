@@ -147,13 +147,14 @@ private Q_SLOTS:
         QCOMPARE(console.actionLog(), QStringList());
     }
 
-    // log.txt that cannot be opened: exactly two error lines per pass, and the rest works as usual.
+    // log.txt that cannot be opened (its folder is missing): exactly two error lines per pass, and the
+    // rest works as usual.
     void logFileThatCannotBeOpened()
     {
         ConsoleFixture::Options options;
         options.missingFolder = true;
         ConsoleFixture console(options);
-        const QStringList errors = {communicationsError + QStringLiteral("Path/File access error - 75"),
+        const QStringList errors = {communicationsError + QStringLiteral("Path not found - 76"),
                                     communicationsError + QStringLiteral("Bad file name or number - 52")};
         console.deliver("30 80 09");
         QCOMPARE(console.actionLog(), QStringList{QStringLiteral("Received a One Dollar Bill - ($1)")} + errors);
