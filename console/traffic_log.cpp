@@ -72,6 +72,12 @@ void TrafficLog::open()
     // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of holding the window; with a
     // reader it opens and the check below refuses it. O_NOCTTY: a terminal never becomes ours.
     const QByteArray path = QFile::encodeName(m_path);
+    // Something that is there and is not a regular file (a device node, a FIFO, a link) is refused
+    // before it is opened, so that opening it cannot set anything going; the check after opening
+    // stays the one that counts, should the name change in between.
+    struct stat named {};
+    if (::lstat(path.constData(), &named) == 0 && !S_ISREG(named.st_mode))
+        throw notARegularFile();
     int fd = -1;
     do
         fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
