@@ -76,9 +76,10 @@ void frmQuillet::comInterface_OnComm()
 void frmQuillet::serialDeviceFailed(const Error &error)
 {
     // The device is gone (unplugged, or a read or write failed for good): the port now reads as
-    // closed, and the operator can choose a port again.
+    // closed, and the operator can choose a port again. Like every line of the OnComm trap, it
+    // leaves the log's selection where it was.
     const QString line = errorLine(QStringLiteral("Communications Error, "), error);
-    dropFailure([&] { actionLogLine(line); });
+    dropFailure([&] { appendActionLog(line); });
 }
 
 } // namespace quillet

@@ -191,18 +191,22 @@ private Q_SLOTS:
         QVERIFY(console.board->dtr());
     }
 
-    // An unplugged board: one error line, the port reads as closed, and a port can be chosen again.
+    // An unplugged board: one error line that leaves the selection where it was, the port reads as
+    // closed, and a port can be chosen again.
     void theBoardIsUnplugged()
     {
         ConsoleFixture console;
+        console->actionLogLine(QStringLiteral("before"));
         console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));
         console.settle();
-        QCOMPARE(console.actionLog(), QStringList({"Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QCOMPARE(console.actionLog(),
+                 QStringList({"before", "Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(0));
         QVERIFY(!console->comInterface.portOpen());
         QVERIFY(!console.board->isOpen());
         console.board->toggleCts(); // nothing listens any more
         console.settle();
-        QCOMPARE(console.actionLog().size(), 1);
+        QCOMPARE(console.actionLog().size(), 2);
 
         console->Option[0]->click(); // the same option again
         QVERIFY(console->comInterface.portOpen());
