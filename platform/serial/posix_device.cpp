@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -50,18 +51,17 @@ int delta(int now, int before)
     return now > before ? now - before : 0; // counters only grow; a reset counts as no change
 }
 
-// Closes a descriptor unless released: keeps open() free of leaks when a step throws. The
-// exclusive flag belongs to the terminal, not to the descriptor, and outlives a close while the
-// terminal stays in use (a pseudo-terminal's master), so it is cleared first.
+// Closes a descriptor unless released, putting back the terminal settings it found: keeps open()
+// free of leaks and of a half-configured line when a step throws.
 struct FdGuard {
     int fd;
-    bool exclusive = false;
+    std::optional<termios> saved = std::nullopt;
     ~FdGuard()
     {
         if (fd < 0)
             return;
-        if (exclusive)
-            ::ioctl(fd, TIOCNXCL);
+        if (saved)
+            ::tcsetattr(fd, TCSANOW, &*saved);
         ::close(fd);
     }
     int release()
@@ -91,15 +91,19 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
         throw openError(m_path, errno);
     if (!::isatty(fd.fd))
         throw openError(m_path, ENOTTY);
-    // The lock refuses a second opener that keeps the same convention, a privileged one too;
-    // TIOCEXCL then refuses every later open of the device (except to a privileged user). The lock
-    // comes first so that a refused opener never touches the owner's exclusive flag.
+    // Exclusive use rests on the lock alone: it refuses a second opener that keeps the same
+    // convention, a privileged one too, and ends with the process however it ends. TIOCEXCL is not
+    // set: it belongs to the terminal, not to the descriptor, and one left behind by a program that
+    // was killed would refuse every later open. The lock comes first so that a refused opener
+    // never touches the owner's line.
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
         throw openError(m_path, errno == EWOULDBLOCK ? EBUSY : errno);
-    if (::ioctl(fd.fd, TIOCEXCL) != 0)
-        throw openError(m_path, errno);
-    fd.exclusive = true;
 
+    // The settings the device had, put back on close: the line is left as it was found.
+    termios saved{};
+    if (::tcgetattr(fd.fd, &saved) != 0)
+        throw openError(m_path, errno);
+    fd.saved = saved;
     configureLine(fd.fd, m_path, settings);
     ::tcflush(fd.fd, TCIOFLUSH); // nothing from before the open
 
@@ -126,6 +130,7 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     m_settings = settings;
     m_hasModemLines = hasModemLines;
     m_levels = levels;
+    m_savedTermios = saved;
     m_hasCounters = readCounters(m_baseline); // the counters are per port and cumulative
 #ifdef TIOCSERGETLSR
     unsigned int lineStatus = 0;
@@ -162,9 +167,10 @@ void PosixSerialDevice::close()
     m_modemWatcher.stopAndJoin();
     m_drainer.stopAndJoin();
 
-    // close() can block while output drains: nothing is left to send.
+    // close() can block while output drains: nothing is left to send. Then the line gets back the
+    // settings it had before the open (a device that is gone refuses them, and that is no matter).
     ::tcflush(m_fd, TCOFLUSH);
-    ::ioctl(m_fd, TIOCNXCL); // the flag outlives the descriptor while the terminal stays in use
+    ::tcsetattr(m_fd, TCSANOW, &m_savedTermios);
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     ::close(m_wakeRead);

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <termios.h>
 
 namespace quillet::serial {
 
@@ -33,11 +34,12 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Opens the device exclusively (a second opener is refused), applies the line settings raw,
-    // without flow control, with DTR and RTS low, and starts the watchers. Throws Error with the
-    // errno as number and the cause and path in the description.
+    // Opens the device exclusively (a second opener that locks is refused), applies the line
+    // settings raw, without flow control, with DTR and RTS low, and starts the watchers. Throws
+    // Error with the errno as number and the cause and path in the description.
     void open(const LineSettings &settings, DeviceListener *listener) override;
-    // Stops and joins every watcher, drops unsent output and lets the device go.
+    // Stops and joins every watcher, drops unsent output, puts back the terminal settings found at
+    // open and lets the device go.
     void close() override;
     // On a device without modem lines (a pseudo-terminal) lowering DTR does nothing and raising it
     // fails.
@@ -74,6 +76,7 @@ private:
     bool m_hasLineStatus = false;
     Counters m_baseline;
     int m_levels = 0;
+    termios m_savedTermios{};
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_failed{false};

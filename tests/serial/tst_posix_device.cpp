@@ -24,12 +24,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -200,6 +202,7 @@ private Q_SLOTS:
     void everyByteRoundTrips();
     void dtrWithoutModemLines();
     void secondOpenerIsRefused();
+    void theLineIsLeftAsItWasFound();
     void openErrorsNameTheCause_data();
     void openErrorsNameTheCause();
     void closeJoinsTheWatchers();
@@ -324,19 +327,48 @@ void PosixDeviceTest::secondOpenerIsRefused()
     QVERIFY2(refused->description.contains(pty.slavePath()) && refused->description.contains(u"in use"_s),
              qPrintable(refused->description));
 
-    // A program that does not lock is kept out by TIOCEXCL, except when it runs privileged.
-    const int plain = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (::geteuid() != 0) {
-        QCOMPARE(plain, -1);
-        QCOMPARE(errno, EBUSY);
-    } else if (plain >= 0) {
-        ::close(plain);
-    }
-
     // Once let go, the port opens again.
     owner.close();
     QVERIFY(!failureOf([&] { other.open(LineSettings{}, &second); }));
     other.close();
+}
+
+void PosixDeviceTest::theLineIsLeftAsItWasFound()
+{
+    // Closing puts back the settings the line had, and the terminal is never left exclusive: a
+    // flag that outlives the port (a program killed while it held one) would refuse every later
+    // open. The test's own descriptor of the slave sees the terminal's flag.
+    PtyPair pty;
+    termios before{};
+    QCOMPARE(::tcgetattr(pty.master(), &before), 0);
+    const int plain = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(plain >= 0);
+
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    device.open(LineSettings{}, &recorder);
+    termios during{};
+    QCOMPARE(::tcgetattr(pty.master(), &during), 0);
+    QCOMPARE(::cfgetospeed(&during), speed_t(B9600));
+    QVERIFY(::cfgetospeed(&before) != B9600); // so that the restored speed shows
+    int exclusive = -1;
+    QCOMPARE(::ioctl(plain, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 0);
+    device.close();
+
+    termios after{};
+    QCOMPARE(::tcgetattr(pty.master(), &after), 0);
+    QCOMPARE(after.c_iflag, before.c_iflag);
+    QCOMPARE(after.c_oflag, before.c_oflag);
+    QCOMPARE(after.c_cflag, before.c_cflag);
+    QCOMPARE(after.c_lflag, before.c_lflag);
+    QCOMPARE(::cfgetispeed(&after), ::cfgetispeed(&before));
+    QCOMPARE(::cfgetospeed(&after), ::cfgetospeed(&before));
+    QVERIFY(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc) == 0);
+    exclusive = -1;
+    QCOMPARE(::ioctl(plain, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 0);
+    ::close(plain);
 }
 
 void PosixDeviceTest::openErrorsNameTheCause_data()
