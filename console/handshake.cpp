@@ -82,4 +82,15 @@ void frmQuillet::serialDeviceFailed(const Error &error)
     dropFailure([&] { appendActionLog(line); });
 }
 
+void frmQuillet::serialStoredDtrFailed(const Error &error)
+{
+    // A command pressed before the port opened left DTREnable True, and the opened line cannot
+    // raise DTR (a device without modem lines). Setting DTREnable on a closed port is no error and
+    // the open itself worked: the port stays open and its option enabled. The line reads and is
+    // selected like the option's own error lines.
+    const QString line = errorLine(QStringLiteral("Error opening comm %1, ").arg(comInterface.commPort()), error);
+    dropFailure([&] { appendActionLog(line); });
+    dropFailure([&] { lstActionLog->selectLastRow(); });
+}
+
 } // namespace quillet

@@ -99,15 +99,8 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
         throw openError(m_path, errno == EWOULDBLOCK ? EBUSY : errno);
 
-    // The settings the device had, put back on close: the line is left as it was found.
-    termios saved{};
-    if (::tcgetattr(fd.fd, &saved) != 0)
-        throw openError(m_path, errno);
-    fd.saved = saved;
-    configureLine(fd.fd, m_path, settings);
-    ::tcflush(fd.fd, TCIOFLUSH); // nothing from before the open
-
-    // Linux raises DTR and RTS on open; the line starts with both low.
+    // Linux raises DTR and RTS on open: lower them at once, before the line is configured, so
+    // that the pulse is as short as the system allows.
     int lines = TIOCM_DTR | TIOCM_RTS;
     bool hasModemLines = true;
     if (::ioctl(fd.fd, TIOCMBIC, &lines) != 0) {
@@ -115,9 +108,14 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
             throw systemError(errno, QStringLiteral("Cannot lower DTR on %1").arg(m_path));
         hasModemLines = false;
     }
-    int levels = 0;
-    if (hasModemLines && ::ioctl(fd.fd, TIOCMGET, &levels) != 0)
-        hasModemLines = false;
+
+    // The settings the device had, put back on close: the line is left as it was found.
+    termios saved{};
+    if (::tcgetattr(fd.fd, &saved) != 0)
+        throw openError(m_path, errno);
+    fd.saved = saved;
+    configureLine(fd.fd, m_path, settings);
+    ::tcflush(fd.fd, TCIOFLUSH); // nothing from before the open
 
     int wake[2] = {-1, -1};
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -129,7 +127,6 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     m_listener = listener;
     m_settings = settings;
     m_hasModemLines = hasModemLines;
-    m_levels = levels;
     m_savedTermios = saved;
     m_hasCounters = readCounters(m_baseline); // the counters are per port and cumulative
 #ifdef TIOCSERGETLSR
@@ -143,8 +140,7 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     try {
         m_reader.start([this] { readLoop(); });
         m_drainer.start([this] { drainLoop(); });
-        if (m_hasModemLines)
-            m_modemWatcher.start([this] { modemLoop(); });
+        m_modemWatcher.start([this] { modemLoop(); });
     } catch (const std::system_error &failure) {
         close();
         throw systemError(failure.code().value(), QStringLiteral("Cannot watch %1").arg(m_path));
@@ -400,10 +396,39 @@ int PosixSerialDevice::reportModemChanges(Counters &last, int &levels, bool coun
     return cts + dsr + cd + ring;
 }
 
+// Waits out the settling time with DTR low; false when the device is being closed meanwhile.
+bool PosixSerialDevice::settle()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + m_settings.dtrSettle;
+    while (!m_stop) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        struct pollfd wake = {m_wakeRead, POLLIN, 0};
+        if (::poll(&wake, 1, static_cast<int>(left)) > 0)
+            return false;
+    }
+    return false;
+}
+
+// Takes the modem-line baseline once the line has settled, says so, and then watches the lines. A
+// change before the baseline (a board answering the system's raise of DTR on open) is counted in
+// it and never reported.
 void PosixSerialDevice::modemLoop()
 {
-    Counters last = m_baseline;
-    int levels = m_levels;
+    if (!settle())
+        return;
+    Counters last;
+    if (m_hasCounters)
+        readCounters(last);
+    int levels = 0;
+    const bool watched = m_hasModemLines && ::ioctl(m_fd, TIOCMGET, &levels) == 0;
+    if (m_stop || m_failed)
+        return;
+    m_listener->lineSettled();
+    if (!watched)
+        return; // no modem lines (a pseudo-terminal): nothing to watch
 #ifdef TIOCMIWAIT
     bool waitable = true;
 #else
