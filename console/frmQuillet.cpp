@@ -36,6 +36,7 @@ frmQuillet::frmQuillet(ConsoleServices services)
 
     comInterface.setOnComm([this] { comInterface_OnComm(); });
     comInterface.setOnDeviceFailed([this](const Error &error) { serialDeviceFailed(error); });
+    comInterface.setOnStoredDtrFailed([this](const Error &error) { serialStoredDtrFailed(error); });
 }
 
 frmQuillet::~frmQuillet() = default;

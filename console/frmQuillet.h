@@ -128,6 +128,7 @@ private:
     void Option_Click(int port);
     void comInterface_OnComm();
     void serialDeviceFailed(const Error &error);
+    void serialStoredDtrFailed(const Error &error);
 
     // Command panels (commands.cpp).
     void commandButton_Click(const CommandRow &row);

@@ -76,9 +76,21 @@ void frmQuillet::comInterface_OnComm()
 void frmQuillet::serialDeviceFailed(const Error &error)
 {
     // The device is gone (unplugged, or a read or write failed for good): the port now reads as
-    // closed, and the operator can choose a port again.
+    // closed, and the operator can choose a port again. Like every line of the OnComm trap, it
+    // leaves the log's selection where it was.
     const QString line = errorLine(QStringLiteral("Communications Error, "), error);
-    dropFailure([&] { actionLogLine(line); });
+    dropFailure([&] { appendActionLog(line); });
+}
+
+void frmQuillet::serialStoredDtrFailed(const Error &error)
+{
+    // A command pressed before the port opened left DTREnable True, and the opened line cannot
+    // raise DTR (a device without modem lines). Setting DTREnable on a closed port is no error and
+    // the open itself worked: the port stays open and its option enabled. The line reads and is
+    // selected like the option's own error lines.
+    const QString line = errorLine(QStringLiteral("Error opening comm %1, ").arg(comInterface.commPort()), error);
+    dropFailure([&] { appendActionLog(line); });
+    dropFailure([&] { lstActionLog->selectLastRow(); });
 }
 
 } // namespace quillet

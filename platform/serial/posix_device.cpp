@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -50,18 +51,17 @@ int delta(int now, int before)
     return now > before ? now - before : 0; // counters only grow; a reset counts as no change
 }
 
-// Closes a descriptor unless released: keeps open() free of leaks when a step throws. The
-// exclusive flag belongs to the terminal, not to the descriptor, and outlives a close while the
-// terminal stays in use (a pseudo-terminal's master), so it is cleared first.
+// Closes a descriptor unless released, putting back the terminal settings it found: keeps open()
+// free of leaks and of a half-configured line when a step throws.
 struct FdGuard {
     int fd;
-    bool exclusive = false;
+    std::optional<termios> saved = std::nullopt;
     ~FdGuard()
     {
         if (fd < 0)
             return;
-        if (exclusive)
-            ::ioctl(fd, TIOCNXCL);
+        if (saved)
+            ::tcsetattr(fd, TCSANOW, &*saved);
         ::close(fd);
     }
     int release()
@@ -91,19 +91,16 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
         throw openError(m_path, errno);
     if (!::isatty(fd.fd))
         throw openError(m_path, ENOTTY);
-    // The lock refuses a second opener that keeps the same convention, a privileged one too;
-    // TIOCEXCL then refuses every later open of the device (except to a privileged user). The lock
-    // comes first so that a refused opener never touches the owner's exclusive flag.
+    // Exclusive use rests on the lock alone: it refuses a second opener that keeps the same
+    // convention, a privileged one too, and ends with the process however it ends. TIOCEXCL is not
+    // set: it belongs to the terminal, not to the descriptor, and one left behind by a program that
+    // was killed would refuse every later open. The lock comes first so that a refused opener
+    // never touches the owner's line.
     if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
         throw openError(m_path, errno == EWOULDBLOCK ? EBUSY : errno);
-    if (::ioctl(fd.fd, TIOCEXCL) != 0)
-        throw openError(m_path, errno);
-    fd.exclusive = true;
 
-    configureLine(fd.fd, m_path, settings);
-    ::tcflush(fd.fd, TCIOFLUSH); // nothing from before the open
-
-    // Linux raises DTR and RTS on open; the line starts with both low.
+    // Linux raises DTR and RTS on open: lower them at once, before the line is configured, so
+    // that the pulse is as short as the system allows.
     int lines = TIOCM_DTR | TIOCM_RTS;
     bool hasModemLines = true;
     if (::ioctl(fd.fd, TIOCMBIC, &lines) != 0) {
@@ -111,9 +108,14 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
             throw systemError(errno, QStringLiteral("Cannot lower DTR on %1").arg(m_path));
         hasModemLines = false;
     }
-    int levels = 0;
-    if (hasModemLines && ::ioctl(fd.fd, TIOCMGET, &levels) != 0)
-        hasModemLines = false;
+
+    // The settings the device had, put back on close: the line is left as it was found.
+    termios saved{};
+    if (::tcgetattr(fd.fd, &saved) != 0)
+        throw openError(m_path, errno);
+    fd.saved = saved;
+    configureLine(fd.fd, m_path, settings);
+    ::tcflush(fd.fd, TCIOFLUSH); // nothing from before the open
 
     int wake[2] = {-1, -1};
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -125,7 +127,7 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     m_listener = listener;
     m_settings = settings;
     m_hasModemLines = hasModemLines;
-    m_levels = levels;
+    m_savedTermios = saved;
     m_hasCounters = readCounters(m_baseline); // the counters are per port and cumulative
 #ifdef TIOCSERGETLSR
     unsigned int lineStatus = 0;
@@ -138,8 +140,7 @@ void PosixSerialDevice::open(const LineSettings &settings, DeviceListener *liste
     try {
         m_reader.start([this] { readLoop(); });
         m_drainer.start([this] { drainLoop(); });
-        if (m_hasModemLines)
-            m_modemWatcher.start([this] { modemLoop(); });
+        m_modemWatcher.start([this] { modemLoop(); });
     } catch (const std::system_error &failure) {
         close();
         throw systemError(failure.code().value(), QStringLiteral("Cannot watch %1").arg(m_path));
@@ -162,9 +163,10 @@ void PosixSerialDevice::close()
     m_modemWatcher.stopAndJoin();
     m_drainer.stopAndJoin();
 
-    // close() can block while output drains: nothing is left to send.
+    // close() can block while output drains: nothing is left to send. Then the line gets back the
+    // settings it had before the open (a device that is gone refuses them, and that is no matter).
     ::tcflush(m_fd, TCOFLUSH);
-    ::ioctl(m_fd, TIOCNXCL); // the flag outlives the descriptor while the terminal stays in use
+    ::tcsetattr(m_fd, TCSANOW, &m_savedTermios);
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     ::close(m_wakeRead);
@@ -394,10 +396,39 @@ int PosixSerialDevice::reportModemChanges(Counters &last, int &levels, bool coun
     return cts + dsr + cd + ring;
 }
 
+// Waits out the settling time with DTR low; false when the device is being closed meanwhile.
+bool PosixSerialDevice::settle()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + m_settings.dtrSettle;
+    while (!m_stop) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        struct pollfd wake = {m_wakeRead, POLLIN, 0};
+        if (::poll(&wake, 1, static_cast<int>(left)) > 0)
+            return false;
+    }
+    return false;
+}
+
+// Takes the modem-line baseline once the line has settled, says so, and then watches the lines. A
+// change before the baseline (a board answering the system's raise of DTR on open) is counted in
+// it and never reported.
 void PosixSerialDevice::modemLoop()
 {
-    Counters last = m_baseline;
-    int levels = m_levels;
+    if (!settle())
+        return;
+    Counters last;
+    if (m_hasCounters)
+        readCounters(last);
+    int levels = 0;
+    const bool watched = m_hasModemLines && ::ioctl(m_fd, TIOCMGET, &levels) == 0;
+    if (m_stop || m_failed)
+        return;
+    m_listener->lineSettled();
+    if (!watched)
+        return; // no modem lines (a pseudo-terminal): nothing to watch
 #ifdef TIOCMIWAIT
     bool waitable = true;
 #else

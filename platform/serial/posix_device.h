@@ -6,9 +6,11 @@
 // - break, framing and parity errors: in-band markers (PARMRK) classified by the driver's error
 //   counters (TIOCGICOUNT) where it keeps them; overrun and receive-buffer overflow: only in those
 //   counters, checked after each read and on a slow timer;
-// - CTS, DSR, CD and ring: a modem watcher blocks in TIOCMIWAIT and counts the transitions from the
-//   counters (two quick CTS pulses give two events); without TIOCMIWAIT it samples the levels;
-//   a device without modem lines (a pseudo-terminal) gives no modem events;
+// - CTS, DSR, CD and ring: after the line has settled (DTR held low for LineSettings::dtrSettle
+//   after the open, so that an answer to the system's raise of DTR is not taken for one to the
+//   console), a modem watcher blocks in TIOCMIWAIT and counts the transitions from the counters
+//   (two quick CTS pulses give two events); without TIOCMIWAIT it samples the levels; a device
+//   without modem lines (a pseudo-terminal) gives no modem events;
 // - send: after a write, a drain worker waits in tcdrain (then for the transmitter to be empty,
 //   where the driver tells) and reports that the transmit buffer has emptied.
 #pragma once
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <termios.h>
 
 namespace quillet::serial {
 
@@ -33,11 +36,13 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // Opens the device exclusively (a second opener is refused), applies the line settings raw,
-    // without flow control, with DTR and RTS low, and starts the watchers. Throws Error with the
-    // errno as number and the cause and path in the description.
+    // Opens the device exclusively (a second opener that locks is refused), lowers DTR and RTS at
+    // once, applies the line settings raw, without flow control, and starts the watchers; reports
+    // lineSettled after the settling time. Throws Error with the errno as number and the cause and
+    // path in the description.
     void open(const LineSettings &settings, DeviceListener *listener) override;
-    // Stops and joins every watcher, drops unsent output and lets the device go.
+    // Stops and joins every watcher, drops unsent output, puts back the terminal settings found at
+    // open and lets the device go.
     void close() override;
     // On a device without modem lines (a pseudo-terminal) lowering DTR does nothing and raising it
     // fails.
@@ -55,6 +60,7 @@ public:
 private:
     void readLoop();
     void modemLoop();
+    bool settle();
     void drainLoop();
     bool readCounters(Counters &counters) const;
     int reportModemChanges(Counters &last, int &levels, bool countTransitions);
@@ -73,7 +79,7 @@ private:
     bool m_hasCounters = false;
     bool m_hasLineStatus = false;
     Counters m_baseline;
-    int m_levels = 0;
+    termios m_savedTermios{};
 
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_failed{false};

@@ -126,6 +126,33 @@ bool ScriptedBoard::raiseSend()
     return raise(comm::send);
 }
 
+void ScriptedBoard::setSettleMode(SettleMode mode)
+{
+    std::lock_guard lock(m_mutex);
+    m_settleMode = mode;
+}
+
+bool ScriptedBoard::settleLine()
+{
+    std::lock_guard lock(m_mutex);
+    return settleLocked();
+}
+
+bool ScriptedBoard::settleLocked()
+{
+    if (!m_listener || m_settled)
+        return false;
+    m_settled = true;
+    m_listener->lineSettled();
+    return true;
+}
+
+void ScriptedBoard::answerDtrRise(bool answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_answerDtrRise = answer;
+}
+
 bool ScriptedBoard::toggleCts()
 {
     std::lock_guard lock(m_mutex);
@@ -134,6 +161,16 @@ bool ScriptedBoard::toggleCts()
         return false;
     m_listener->eventRaised(comm::cts);
     return true;
+}
+
+void ScriptedBoard::driveDtr(bool on)
+{
+    const bool rise = on && !m_dtr;
+    m_dtr = on;
+    if (rise && m_answerDtrRise && m_listener) {
+        m_cts = !m_cts;
+        m_listener->eventRaised(comm::cts);
+    }
 }
 
 bool ScriptedBoard::cts() const
@@ -184,7 +221,18 @@ void ScriptedBoard::attach(const void *device, std::int16_t commPort, const Line
     m_openPort = commPort;
     m_settings = settings;
     m_unplugged.reset();
+    m_settled = false;
     m_journal.push_back({BoardEntry::Kind::Open, commPort, false, {}});
+    driveDtr(true);  // the system raises DTR on open
+    driveDtr(false); // and the device lowers it at once
+    m_journal.push_back({BoardEntry::Kind::Dtr, 0, false, {}});
+}
+
+void ScriptedBoard::settleAfterOpen(const void *device)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_device == device && m_settleMode == SettleMode::Automatic)
+        settleLocked();
 }
 
 void ScriptedBoard::detach(const void *device)
@@ -197,6 +245,7 @@ void ScriptedBoard::detach(const void *device)
     m_listener = nullptr;
     m_openPort = 0;
     m_dtr = false; // the line drops DTR when the port closes
+    m_settled = false;
     m_unplugged.reset();
 }
 
@@ -223,14 +272,15 @@ void ScriptedBoard::setDtr(const void *device, bool on)
         throw *m_unplugged;
     if (m_dtrFailure)
         throw *m_dtrFailure;
-    m_dtr = on;
     m_journal.push_back({BoardEntry::Kind::Dtr, 0, on, {}});
+    driveDtr(on);
 }
 
 void ScriptedDevice::open(const LineSettings &settings, DeviceListener *listener)
 {
     m_board->attach(this, m_commPort, settings, listener);
     m_open = true;
+    m_board->settleAfterOpen(this);
 }
 
 void ScriptedDevice::close()

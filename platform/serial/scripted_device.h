@@ -4,6 +4,12 @@
 // in chosen chunks, line errors, the send event, an unplugged cable, and failures of open, write
 // and DTR. Reports reach the control through its listener like those of a real device, so the
 // test must let the event loop run before it looks at what the console did.
+//
+// An open goes as on Linux: the system raises DTR, the device lowers it at once ("dtr off" right
+// after "open N" in the journal), and the line settles, at the end of the open or, in the manual
+// settle mode, when the test says so. A board can answer every rise of DTR with a change of CTS,
+// the system's raise on open included; the device reports every change, as a device that knows
+// nothing of the settling would.
 #pragma once
 
 #include "serial_device.h"
@@ -33,6 +39,8 @@ class ScriptedBoard {
 public:
     // Automatic: every write reports comm::send at once. Manual: only raiseSend() does.
     enum class SendMode { Automatic, Manual };
+    // Automatic: the line has settled when the open returns. Manual: only settleLine() settles it.
+    enum class SettleMode { Automatic, Manual };
 
     // --- what the control did ---
     std::vector<BoardEntry> journal() const;
@@ -52,13 +60,18 @@ public:
     // Every open of that COM number fails with the error until allowOpen.
     void failOpen(std::int16_t commPort, quillet::Error error);
     void allowOpen(std::int16_t commPort);
-    // Writes (or DTR settings) fail with the error while set; nothing is journalled for them.
+    // Writes (or DTR settings by the control) fail with the error while set; nothing is journalled
+    // for them. The lowering of DTR that is part of an open does not fail.
     void failWrite(std::optional<quillet::Error> error);
     void failSetDtr(std::optional<quillet::Error> error);
 
     // --- the board's side of the line; each returns false when no port is open to report to ---
     void setSendMode(SendMode mode);
     bool raiseSend();
+    void setSettleMode(SettleMode mode);
+    bool settleLine(); // the opened line has settled (once per open)
+    // The board answers every rise of DTR with one change of CTS.
+    void answerDtrRise(bool answer);
     bool toggleCts(); // one change of CTS: comm::cts
     bool cts() const;
     bool deliver(const QByteArray &chunk); // one chunk of received bytes
@@ -70,9 +83,12 @@ public:
 private:
     friend class ScriptedDevice;
     void attach(const void *device, std::int16_t commPort, const LineSettings &settings, DeviceListener *listener);
+    void settleAfterOpen(const void *device);
     void detach(const void *device);
     void write(const void *device, const QByteArray &bytes);
     void setDtr(const void *device, bool on);
+    void driveDtr(bool on); // with the lock held
+    bool settleLocked();
 
     mutable std::mutex m_mutex;
     std::vector<BoardEntry> m_journal;
@@ -81,6 +97,9 @@ private:
     std::optional<quillet::Error> m_dtrFailure;
     std::optional<quillet::Error> m_unplugged;
     SendMode m_sendMode = SendMode::Automatic;
+    SettleMode m_settleMode = SettleMode::Automatic;
+    bool m_answerDtrRise = false;
+    bool m_settled = false;
     const void *m_device = nullptr;
     DeviceListener *m_listener = nullptr;
     std::int16_t m_openPort = 0;

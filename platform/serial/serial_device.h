@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -38,6 +39,15 @@ struct LineSettings {
     int inBufferSize = 1024;     // characters the receive buffer holds
     char parityReplace = '?';    // stands in for a character received with a parity error
     std::int16_t inputLen = 0;   // most characters one read of Input returns; 0: all
+    // How long DTR is held low after a port opens before modem-line changes count. The system
+    // raises DTR when it opens a port and the device lowers it at once; a board that answers a
+    // rise of DTR with a change of CTS (the hand-shake) may take that pulse for a request. Its
+    // answer comes within the firmware's reaction time: a microcontroller that looks at DTR between
+    // characters, or only after the reply it is sending (up to about 20 characters, 21 ms at 9600
+    // baud), plus a USB adapter's status polling (an FTDI chip reports modem lines every 16 ms by
+    // default). 50 ms covers both with room to spare and is still far below what an operator can
+    // notice between choosing a port and pressing a command.
+    std::chrono::milliseconds dtrSettle{50};
 };
 
 // Where a device reports what happens on the line. Safe to call from any thread.
@@ -48,6 +58,10 @@ public:
     virtual void dataArrived(QByteArray bytes) = 0;
     // Any code of comm:: except receive.
     virtual void eventRaised(std::int16_t code) = 0;
+    // Once after open: DTR has been low for the settling time and modem-line changes are counted
+    // from here on. A change of CTS, DSR, CD or ring reported before this is an answer to the
+    // system's raise of DTR on open, not to the console.
+    virtual void lineSettled() = 0;
     // The device failed for good (unplugged, I/O error): the port is to be taken as closed.
     virtual void deviceFailed(quillet::Error error) = 0;
 };
@@ -55,7 +69,8 @@ public:
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
-    // Opens the device with the settings and starts reporting to the listener. Throws Error.
+    // Opens the device with the settings, DTR low, and starts reporting to the listener; reports
+    // lineSettled once DTR has been low for settings.dtrSettle. Throws Error.
     virtual void open(const LineSettings &settings, DeviceListener *listener) = 0;
     // Stops every watcher and lets the device go; nothing is reported once it returns.
     virtual void close() = 0;

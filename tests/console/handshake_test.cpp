@@ -32,6 +32,23 @@ QString portHistory(const quillet::serial::ScriptedBoard &board)
     return steps.join(QStringLiteral(", "));
 }
 
+// Runs the reports that handling reports has queued in turn (the line settles, DTR rises, the
+// board answers, the command goes out, the line drains).
+void settleAll()
+{
+    for (int i = 0; i < 5; ++i)
+        ConsoleFixture::settle();
+}
+
+// The "Dispense Quarter" button of the Coin Changer panel (0F 02 05).
+QAbstractButton *dispenseQuarter(const ConsoleFixture &console)
+{
+    auto *found = console->findChild<QAbstractButton *>(QStringLiteral("cmdDispenseQuarter"));
+    if (!found)
+        qFatal("no button cmdDispenseQuarter");
+    return found;
+}
+
 } // namespace
 
 class HandshakeTest : public QObject {
@@ -191,22 +208,105 @@ private Q_SLOTS:
         QVERIFY(console.board->dtr());
     }
 
-    // An unplugged board: one error line, the port reads as closed, and a port can be chosen again.
+    // An unplugged board: one error line that leaves the selection where it was, the port reads as
+    // closed, and a port can be chosen again.
     void theBoardIsUnplugged()
     {
         ConsoleFixture console;
+        console->actionLogLine(QStringLiteral("before"));
         console.board->unplug(Error(5, QStringLiteral("Input/output error on /dev/ttyUSB0")));
         console.settle();
-        QCOMPARE(console.actionLog(), QStringList({"Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QCOMPARE(console.actionLog(),
+                 QStringList({"before", "Communications Error, Input/output error on /dev/ttyUSB0 - 5"}));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(0));
         QVERIFY(!console->comInterface.portOpen());
         QVERIFY(!console.board->isOpen());
         console.board->toggleCts(); // nothing listens any more
         console.settle();
-        QCOMPARE(console.actionLog().size(), 1);
+        QCOMPARE(console.actionLog().size(), 2);
 
         console->Option[0]->click(); // the same option again
         QVERIFY(console->comInterface.portOpen());
         QVERIFY(console->Option[0]->isEnabled());
+    }
+
+    // A command pressed before any port is open goes out once the port has opened and its line has
+    // settled, by the hand-shake. When the line cannot raise DTR, the port opens all the same and
+    // the failure has its own line, with the option's prefix, selected; the option stays enabled.
+    void aCommandPressedBeforeThePortOpened_data()
+    {
+        QTest::addColumn<bool>("dtrFails");
+        QTest::newRow("the board answers DTR") << false;
+        QTest::newRow("the line cannot raise DTR") << true;
+    }
+    void aCommandPressedBeforeThePortOpened()
+    {
+        QFETCH(bool, dtrFails);
+        ConsoleFixture console(closedPort());
+        console.board->answerDtrRise(true);
+        if (dtrFails)
+            console.board->failSetDtr(
+                Error(25, QStringLiteral("Cannot set DTR on /dev/pts/3: the device has no modem lines")));
+        console.press(dispenseQuarter(console));
+        console->Option[0]->click();
+        settleAll();
+        QVERIFY(console->comInterface.portOpen());
+        QVERIFY(console->Option[0]->isEnabled());
+        if (!dtrFails) {
+            QCOMPARE(console.board->journalText(), QStringLiteral("open 1, dtr off, dtr on, write 0F 02 05, dtr off"));
+            QCOMPARE(console.actionLog(), QStringList({"Dispense Quarter"}));
+            return;
+        }
+        QCOMPARE(
+            console.actionLog(),
+            QStringList({"Dispense Quarter",
+                         "Error opening comm 1, Cannot set DTR on /dev/pts/3: the device has no modem lines - 25"}));
+        QCOMPARE(console->lstActionLog->listIndex(), std::int16_t(1));
+        QCOMPARE(console.board->journalText(), QStringLiteral("open 1, dtr off"));
+        // The hand-shake goes on as before: a change of CTS sends the pending command.
+        console.board->toggleCts();
+        console.settle();
+        QCOMPARE(console.board->written(), QByteArray("\x0F\x02\x05"));
+    }
+
+    // Opening a port raises DTR for a moment (the system does), and a board may answer that with a
+    // change of CTS. That is no hand-shake: choosing the port again, or another one, after a
+    // command went out must not send it a second time.
+    void openingAPortSendsNothing()
+    {
+        ConsoleFixture console;
+        console.board->answerDtrRise(true);
+        console.press(dispenseQuarter(console));
+        settleAll();
+        QCOMPARE(console.board->written(), QByteArray("\x0F\x02\x05"));
+        QVERIFY(!console.board->dtr());
+
+        console.board->clearJournal();
+        console->Option[0]->click(); // the option already chosen
+        settleAll();
+        console->Option[1]->click();
+        settleAll();
+        QCOMPARE(console.board->journalText(), QStringLiteral("close 1, open 1, dtr off, close 1, open 2, dtr off"));
+        QCOMPARE(console.board->writeCount(), 0);
+        QCOMPARE(console.actionLog(), QStringList({"Dispense Quarter"}));
+    }
+
+    // While the opened line settles, a change of CTS is dropped and a press only keeps DTREnable;
+    // once settled, DTR rises and the board's answer sends the command, once.
+    void theLineSettlesBeforeTheHandshake()
+    {
+        ConsoleFixture console(closedPort());
+        console.board->setSettleMode(quillet::serial::ScriptedBoard::SettleMode::Manual);
+        console.board->answerDtrRise(true);
+        console->Option[0]->click();
+        console.press(dispenseQuarter(console));
+        console.board->toggleCts();
+        console.settle();
+        QCOMPARE(console.board->journalText(), QStringLiteral("open 1, dtr off"));
+
+        console.board->settleLine();
+        settleAll();
+        QCOMPARE(console.board->journalText(), QStringLiteral("open 1, dtr off, dtr on, write 0F 02 05, dtr off"));
     }
 
     // A write that meets the unplugged board: its error line, and the board's failure adds no second

@@ -3,9 +3,10 @@
 //
 // What a pseudo-terminal cannot show: it has no modem lines (no DTR, no CTS/DSR/CD/ring, no
 // TIOCMIWAIT), no driver counters (TIOCGICOUNT), no line errors (no break, framing, parity or
-// overrun), and tcdrain returns at once, so the drain wait is not exercised. The CTS hand-shake
-// and the line-error events are covered with the scripted board (tst_serial_control), and the
-// decoding of line-error markers as a pure function (tst_receive_decoder).
+// overrun), and tcdrain returns at once, so the drain wait is not exercised. The CTS hand-shake,
+// the modem-line changes dropped before the line has settled, and the line-error events are
+// covered with the scripted board (tst_serial_control), and the decoding of line-error markers
+// as a pure function (tst_receive_decoder).
 //
 // Fixture rule: tcsetattr() on the master would change the slave's settings, so the test never
 // configures the master; it only reads the settings back through it.
@@ -18,18 +19,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +43,7 @@
 using namespace quillet;
 using namespace quillet::serial;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -148,6 +155,16 @@ public:
         std::lock_guard lock(m_mutex);
         m_failures.push_back(std::move(error));
     }
+    void lineSettled() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_settled.push_back(std::chrono::steady_clock::now());
+    }
+    std::vector<std::chrono::steady_clock::time_point> settled() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_settled;
+    }
     QByteArray data() const
     {
         std::lock_guard lock(m_mutex);
@@ -164,6 +181,7 @@ private:
     QByteArray m_data;
     std::vector<std::int16_t> m_events;
     std::vector<Error> m_failures;
+    std::vector<std::chrono::steady_clock::time_point> m_settled;
 };
 
 // A control whose COM1 is the pseudo-terminal's slave, named the way a user names an adapter.
@@ -189,6 +207,134 @@ struct PtyBench {
     }
 };
 
+// A thread joined when the test leaves its scope, a failed check included.
+class JoinedThread {
+public:
+    explicit JoinedThread(std::function<void()> body) : m_thread(std::move(body)) {}
+    ~JoinedThread() { join(); }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
+// Stands between the device and the control, and keeps, in step with the test's reads, its own
+// copy of what the receive buffer must hold by the control's stored settings: 1024 characters,
+// what does not fit is lost, and one overflow lasts until a read makes room.
+class BufferModel : public DeviceListener {
+public:
+    static constexpr qsizetype capacity = 1024;
+
+    void setTarget(DeviceListener *target) { m_target = target; }
+
+    void dataArrived(QByteArray bytes) override
+    {
+        std::lock_guard lock(m_mutex);
+        const qsizetype kept = std::min(bytes.size(), capacity - m_level);
+        if (kept < bytes.size() && !m_overflowing) {
+            m_overflowing = true;
+            ++m_overflows;
+        }
+        m_level += kept;
+        m_arrived += bytes.size();
+        m_lost += bytes.size() - kept;
+        m_target->dataArrived(std::move(bytes));
+    }
+    void eventRaised(std::int16_t code) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_target->eventRaised(code);
+    }
+    void lineSettled() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_target->lineSettled();
+    }
+    void deviceFailed(Error error) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_target->deviceFailed(std::move(error));
+    }
+
+    // Reads Input (InputLen 0: everything) and notes a read that differs from the copy.
+    QByteArray read(SerialControl &control)
+    {
+        std::lock_guard lock(m_mutex);
+        QByteArray got = control.input();
+        if (got.size() != m_level)
+            ++m_mismatches;
+        m_level = 0;
+        m_overflowing = false;
+        return got;
+    }
+
+    qint64 arrived() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_arrived;
+    }
+    qint64 lost() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lost;
+    }
+    int overflows() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_overflows;
+    }
+    int mismatches() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_mismatches;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    DeviceListener *m_target = nullptr;
+    qsizetype m_level = 0;
+    bool m_overflowing = false;
+    qint64 m_arrived = 0;
+    qint64 m_lost = 0;
+    int m_overflows = 0;
+    int m_mismatches = 0;
+};
+
+// The real device on the pseudo-terminal, reporting through the model.
+class TappedDevice : public SerialDevice {
+public:
+    TappedDevice(const QString &path, BufferModel &model) : m_device(path), m_model(model) {}
+    void open(const LineSettings &settings, DeviceListener *listener) override
+    {
+        m_model.setTarget(listener);
+        m_device.open(settings, &m_model);
+    }
+    void close() override { m_device.close(); }
+    void setDtr(bool on) override { m_device.setDtr(on); }
+    void write(const QByteArray &bytes) override { m_device.write(bytes); }
+
+private:
+    PosixSerialDevice m_device;
+    BufferModel &m_model;
+};
+
+class TappedProvider : public DeviceProvider {
+public:
+    TappedProvider(QString path, BufferModel &model) : m_path(std::move(path)), m_model(model) {}
+    std::unique_ptr<SerialDevice> create(std::int16_t) override
+    {
+        return std::make_unique<TappedDevice>(m_path, m_model);
+    }
+
+private:
+    QString m_path;
+    BufferModel &m_model;
+};
+
 } // namespace
 
 class PosixDeviceTest : public QObject {
@@ -200,6 +346,10 @@ private Q_SLOTS:
     void everyByteRoundTrips();
     void dtrWithoutModemLines();
     void secondOpenerIsRefused();
+    void theLineIsLeftAsItWasFound();
+    void theLineSettlesWithDtrLow();
+    void storedDtrTheDeviceCannotRaise();
+    void aFloodKeepsTheQueueAndTheBufferBounded();
     void openErrorsNameTheCause_data();
     void openErrorsNameTheCause();
     void closeJoinsTheWatchers();
@@ -324,19 +474,165 @@ void PosixDeviceTest::secondOpenerIsRefused()
     QVERIFY2(refused->description.contains(pty.slavePath()) && refused->description.contains(u"in use"_s),
              qPrintable(refused->description));
 
-    // A program that does not lock is kept out by TIOCEXCL, except when it runs privileged.
-    const int plain = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (::geteuid() != 0) {
-        QCOMPARE(plain, -1);
-        QCOMPARE(errno, EBUSY);
-    } else if (plain >= 0) {
-        ::close(plain);
-    }
-
     // Once let go, the port opens again.
     owner.close();
     QVERIFY(!failureOf([&] { other.open(LineSettings{}, &second); }));
     other.close();
+}
+
+void PosixDeviceTest::theLineIsLeftAsItWasFound()
+{
+    // Closing puts back the settings the line had, and the terminal is never left exclusive: a
+    // flag that outlives the port (a program killed while it held one) would refuse every later
+    // open. The test's own descriptor of the slave sees the terminal's flag.
+    PtyPair pty;
+    termios before{};
+    QCOMPARE(::tcgetattr(pty.master(), &before), 0);
+    const int plain = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(plain >= 0);
+
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    device.open(LineSettings{}, &recorder);
+    termios during{};
+    QCOMPARE(::tcgetattr(pty.master(), &during), 0);
+    QCOMPARE(::cfgetospeed(&during), speed_t(B9600));
+    QVERIFY(::cfgetospeed(&before) != B9600); // so that the restored speed shows
+    int exclusive = -1;
+    QCOMPARE(::ioctl(plain, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 0);
+    device.close();
+
+    termios after{};
+    QCOMPARE(::tcgetattr(pty.master(), &after), 0);
+    QCOMPARE(after.c_iflag, before.c_iflag);
+    QCOMPARE(after.c_oflag, before.c_oflag);
+    QCOMPARE(after.c_cflag, before.c_cflag);
+    QCOMPARE(after.c_lflag, before.c_lflag);
+    QCOMPARE(::cfgetispeed(&after), ::cfgetispeed(&before));
+    QCOMPARE(::cfgetospeed(&after), ::cfgetospeed(&before));
+    QVERIFY(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc) == 0);
+    exclusive = -1;
+    QCOMPARE(::ioctl(plain, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 0);
+    ::close(plain);
+}
+
+void PosixDeviceTest::theLineSettlesWithDtrLow()
+{
+    // The line says it has settled once DTR has been low for the settling time (modem-line
+    // changes count from then on); received characters are delivered meanwhile.
+    PtyPair pty;
+    Recorder recorder;
+    PosixSerialDevice device(pty.slavePath());
+    LineSettings settings;
+    settings.dtrSettle = 150ms;
+    const auto opened = std::chrono::steady_clock::now();
+    device.open(settings, &recorder);
+    pty.write("early");
+    QTRY_COMPARE(recorder.data(), QByteArray("early"));
+    QTRY_COMPARE(recorder.settled().size(), std::size_t(1));
+    QVERIFY(recorder.settled().front() - opened >= settings.dtrSettle);
+    device.close();
+
+    // A close during the settling does not wait it out, and nothing is reported after it.
+    settings.dtrSettle = 60s;
+    device.open(settings, &recorder);
+    QElapsedTimer clock;
+    clock.start();
+    device.close();
+    qInfo("close during the settling took %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(recorder.settled().size(), std::size_t(1));
+}
+
+void PosixDeviceTest::storedDtrTheDeviceCannotRaise()
+{
+    // A command pressed before the port opened left DTREnable True. The open works; the DTR that
+    // a pseudo-terminal cannot raise is reported on its own once the line has settled, and the
+    // port stays open and in use.
+    PtyBench bench;
+    std::vector<Error> dtrFailures, deviceFailures;
+    bench.control.setOnStoredDtrFailed([&](const Error &error) { dtrFailures.push_back(error); });
+    bench.control.setOnDeviceFailed([&](const Error &error) { deviceFailures.push_back(error); });
+    bench.control.setDTREnable(true);
+    QVERIFY(!failureOf([&] { bench.control.setPortOpen(true); }));
+    QVERIFY(bench.control.portOpen());
+    QTRY_COMPARE(dtrFailures.size(), std::size_t(1));
+    QCOMPARE(dtrFailures.front().number, ENOTTY);
+    QVERIFY2(dtrFailures.front().description.contains(u"no modem lines"_s),
+             qPrintable(dtrFailures.front().description));
+    QVERIFY(bench.control.portOpen());
+    QVERIFY(deviceFailures.empty());
+    bench.pty.write("still open");
+    QTRY_COMPARE(bench.received, QByteArray("still open"));
+    bench.control.setPortOpen(false);
+}
+
+void PosixDeviceTest::aFloodKeepsTheQueueAndTheBufferBounded()
+{
+    // A writer floods the line while a slow handler (5 ms per receive event) reads it. At most one
+    // receive event waits at any time, whatever the handler's pace; the overflow events are one
+    // per overflow of the buffer (they stay queued behind the reads, at most one per read since the
+    // oldest of them: three); every read returns what the buffer must hold, never more than 1024.
+    PtyPair pty;
+    BufferModel model;
+    SerialControl control(std::make_shared<TappedProvider>(pty.slavePath(), model));
+    int overflowEvents = 0, receiveEvents = 0;
+    qint64 received = 0;
+    std::int16_t fullest = 0;
+    control.setOnComm([&] {
+        if (control.commEvent() == comm::rxOverflow)
+            ++overflowEvents;
+        if (control.commEvent() != comm::receive)
+            return;
+        ++receiveEvents;
+        QThread::msleep(5);
+        fullest = std::max(fullest, control.inBufferCount());
+        received += model.read(control).size();
+    });
+    control.setPortOpen(true);
+
+    constexpr int pieces = 2000;
+    constexpr int pieceSize = 512;
+    std::atomic<bool> flooding{true};
+    std::atomic<int> mostWaiting{0}, mostReceiveWaiting{0};
+    JoinedThread sampler([&] {
+        while (flooding) {
+            const SerialControl::Backlog b = control.backlog();
+            mostWaiting = std::max(mostWaiting.load(), b.reports);
+            mostReceiveWaiting = std::max(mostReceiveWaiting.load(), b.receive);
+            std::this_thread::sleep_for(20us);
+        }
+    });
+    const auto stopSampling = qScopeGuard([&] { flooding = false; });
+    JoinedThread writer([&] {
+        QByteArray piece(pieceSize, Qt::Uninitialized);
+        for (int i = 0; i < pieces; ++i) {
+            for (int j = 0; j < pieceSize; ++j)
+                piece[j] = char('a' + (i + j) % 26);
+            pty.write(piece);
+            std::this_thread::sleep_for(100us);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(model.arrived() == qint64(pieces) * pieceSize && control.backlog().reports == 0 &&
+                                 control.inBufferCount() == 0,
+                             120000);
+    writer.join();
+    flooding = false;
+    sampler.join();
+
+    qInfo("%d receive and %d overflow events for %lld bytes (%lld lost); at most %d reports waiting, "
+          "%d of them receive events",
+          receiveEvents, overflowEvents, model.arrived(), model.lost(), mostWaiting.load(), mostReceiveWaiting.load());
+    QVERIFY2(model.overflows() > 0, "the flood never filled the buffer: it shows nothing");
+    QCOMPARE(overflowEvents, model.overflows());
+    QCOMPARE(model.mismatches(), 0);
+    QVERIFY(fullest <= 1024);
+    QCOMPARE(received, model.arrived() - model.lost());
+    QCOMPARE(mostReceiveWaiting.load(), 1);
+    QVERIFY(mostWaiting <= 4);
+    control.setPortOpen(false);
 }
 
 void PosixDeviceTest::openErrorsNameTheCause_data()

@@ -61,12 +61,14 @@ private Q_SLOTS:
     void inputTakesWhatWaits();
     void inputLenLimitsOneRead();
     void receiveBufferOverflowKeeps1024();
+    void oneReceiveEventWaitsAtATime();
     void eventsAreQueuedAndNeverReentered();
     void eachBoardEventIsRaisedOnce();
     void reportsOfAClosedDeviceAreDropped();
     void portsCloseBeforeTheNextOpens();
     void failedOpenLeavesNoPort();
     void failingDtrKeepsTheOldValue();
+    void modemLinesCountOnceTheLineHasSettled();
     void deviceFailureClosesThePortOnce();
     void untrappedHandlerFailuresStopAtTheControl();
 };
@@ -100,12 +102,15 @@ void SerialControlTest::dtrWhileClosedIsKeptAndAppliedOnOpen()
     QVERIFY(bench.control.dtrEnable());
     QCOMPARE(bench.board->journalText(), QString());
 
+    // The port opens with DTR low; the kept value is applied once the line has settled.
     bench.open();
-    QCOMPARE(bench.board->journalText(), u"open 1, dtr on"_s);
+    QCOMPARE(bench.board->journalText(), u"open 1, dtr off"_s);
+    settle();
+    QCOMPARE(bench.board->journalText(), u"open 1, dtr off, dtr on"_s);
     QVERIFY(bench.board->dtr());
 
     bench.control.setDTREnable(false);
-    QCOMPARE(bench.board->journalText(), u"open 1, dtr on, dtr off"_s);
+    QCOMPARE(bench.board->journalText(), u"open 1, dtr off, dtr on, dtr off"_s);
 }
 
 void SerialControlTest::closedPortOperations()
@@ -168,11 +173,12 @@ void SerialControlTest::inputTakesWhatWaits()
 
     bench.board->deliver("08 50 ");
     bench.board->deliver("00");
-    // The bytes wait at once, as in a driver's buffer; the events that announce them come queued.
+    // The bytes wait at once, as in a driver's buffer; the event that announces them comes queued,
+    // one for both.
     QCOMPARE(bench.control.inBufferCount(), std::int16_t(8));
     QVERIFY(bench.events.empty());
     settle();
-    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::receive}));
+    QCOMPARE(bench.events, std::vector<std::int16_t>{comm::receive});
     QCOMPARE(bench.control.inBufferCount(), std::int16_t(8));
     QCOMPARE(bench.control.input(), QByteArray("08 50 00"));
     QCOMPARE(bench.control.inBufferCount(), std::int16_t(0));
@@ -194,22 +200,68 @@ void SerialControlTest::inputLenLimitsOneRead()
 
 void SerialControlTest::receiveBufferOverflowKeeps1024()
 {
+    // The buffer keeps its first 1024 characters; one overflow event per overflow, however many
+    // characters are lost, until a read makes room.
     Bench bench;
     bench.open();
+    settle();
     const QByteArray first(1000, 'a');
     bench.board->deliver(first);
     bench.board->deliver(QByteArray(100, 'b'));
+    bench.board->deliver(QByteArray(100, 'c'));
     settle();
-    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::receive, comm::rxOverflow}));
+    bench.board->deliver(QByteArray(100, 'd')); // still full: the same overflow
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::rxOverflow}));
     QCOMPARE(bench.control.inBufferCount(), std::int16_t(1024));
     QCOMPARE(bench.control.input(), first + QByteArray(24, 'b'));
 
-    // Once read, the buffer takes characters again.
+    // Once read, the buffer takes characters again, and a new overflow is raised once more.
     bench.events.clear();
     bench.board->deliver("c");
     settle();
     QCOMPARE(bench.events, std::vector<std::int16_t>{comm::receive});
     QCOMPARE(bench.control.input(), QByteArray("c"));
+    bench.board->deliver(QByteArray(1500, 'e'));
+    bench.board->deliver(QByteArray(10, 'f'));
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::receive, comm::rxOverflow}));
+    QCOMPARE(bench.control.input(), QByteArray(1024, 'e'));
+}
+
+void SerialControlTest::oneReceiveEventWaitsAtATime()
+{
+    // Characters that arrive while a receive event waits join it: the handler's read takes them
+    // all. Every other event is raised once, in its place.
+    Bench bench;
+    bench.open();
+    settle();
+    QByteArray read;
+    bench.control.setOnComm([&] {
+        bench.events.push_back(bench.control.commEvent());
+        if (bench.control.commEvent() == comm::receive)
+            read += bench.control.input();
+    });
+    for (int i = 0; i < 50; ++i) {
+        bench.board->deliver("08 50 00\r\n");
+        if (i % 10 == 0)
+            bench.board->toggleCts();
+    }
+    bench.board->raise(comm::framing);
+    QCOMPARE(bench.control.backlog().receive, 1);
+    QCOMPARE(bench.control.backlog().reports, 7); // one receive, five CTS changes, one framing error
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::receive, comm::cts, comm::cts, comm::cts, comm::cts,
+                                                      comm::cts, comm::framing}));
+    QCOMPARE(read.size(), 500);
+    QCOMPARE(bench.control.backlog().reports, 0);
+
+    // Once raised, the next arrival queues the next receive event.
+    bench.board->deliver("02");
+    QCOMPARE(bench.control.backlog().receive, 1);
+    settle();
+    QCOMPARE(bench.events.back(), comm::receive);
+    QCOMPARE(read.right(2), QByteArray("02"));
 }
 
 void SerialControlTest::eventsAreQueuedAndNeverReentered()
@@ -311,17 +363,60 @@ void SerialControlTest::failingDtrKeepsTheOldValue()
 {
     Bench bench;
     bench.open();
+    settle();
     bench.control.setDTREnable(true);
     bench.board->failSetDtr(Error(5, u"Cannot set DTR"_s));
     QVERIFY(failureOf([&] { bench.control.setDTREnable(false); }));
     QVERIFY(bench.control.dtrEnable());
     QVERIFY(bench.board->dtr());
 
-    // An open whose first DTR setting fails leaves no port open.
+    // A True kept for the next open that the line cannot apply: the open works, and the failure
+    // is reported on its own once the line has settled.
+    std::vector<Error> failures;
+    bench.control.setOnStoredDtrFailed([&](const Error &error) { failures.push_back(error); });
     bench.control.setPortOpen(false);
-    QVERIFY(failureOf([&] { bench.control.setPortOpen(true); }));
-    QVERIFY(!bench.control.portOpen());
-    QVERIFY(!bench.board->isOpen());
+    QVERIFY(!failureOf([&] { bench.control.setPortOpen(true); }));
+    QVERIFY(failures.empty());
+    settle();
+    QCOMPARE(failures.size(), std::size_t(1));
+    QCOMPARE(failures.front().number, 5);
+    QVERIFY(bench.control.portOpen());
+    QVERIFY(bench.board->isOpen());
+    QVERIFY(bench.control.dtrEnable());
+}
+
+void SerialControlTest::modemLinesCountOnceTheLineHasSettled()
+{
+    // Until the device says its line has settled, a change of a modem line answers the system's
+    // raise of DTR on open: it is dropped, and DTREnable is only kept. Other events pass.
+    Bench bench;
+    bench.board->setSettleMode(ScriptedBoard::SettleMode::Manual);
+    bench.open();
+    bench.board->toggleCts();
+    for (const std::int16_t code : {comm::dsr, comm::cd, comm::ring, comm::framing, comm::cts})
+        bench.board->raise(code);
+    bench.board->deliver("x");
+    bench.control.setDTREnable(true);
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::framing, comm::receive}));
+    QCOMPARE(bench.board->journalText(), u"open 1, dtr off"_s);
+
+    bench.events.clear();
+    QVERIFY(bench.board->settleLine());
+    settle();
+    QCOMPARE(bench.board->journalText(), u"open 1, dtr off, dtr on"_s);
+    bench.board->toggleCts();
+    bench.board->raise(comm::dsr);
+    settle();
+    QCOMPARE(bench.events, (std::vector<std::int16_t>{comm::cts, comm::dsr}));
+
+    // Each open settles anew.
+    bench.events.clear();
+    bench.control.setPortOpen(false);
+    bench.open();
+    bench.board->toggleCts();
+    settle();
+    QVERIFY(bench.events.empty());
 }
 
 void SerialControlTest::deviceFailureClosesThePortOnce()
