@@ -3,6 +3,7 @@
 #include "frmQuillet.h"
 
 #include "count_rows.h"
+#include "desktop_opener.h"
 #include "hidapi_enumerator.h"
 #include "resource_paths.h"
 
