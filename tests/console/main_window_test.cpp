@@ -1,5 +1,6 @@
 // The main window: its start-up state, where its controls stand, the tab panels, the count lists'
 // pairing, and Load going on after a failing step.
+#include "fake_services.h"
 #include "frmQuillet.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <stdexcept>
+
 using quillet::frmQuillet;
 using quillet::forms::Twips;
 
@@ -17,7 +20,7 @@ namespace {
 
 quillet::ConsoleServices services(QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates))
 {
-    quillet::ConsoleServices s;
+    quillet::ConsoleServices s = quillet::testing::fakeServices();
     s.locale = locale;
     return s;
 }
@@ -303,6 +306,35 @@ private Q_SLOTS:
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), toolTip);
         QToolTip::hideText();
+    }
+
+    // The window is wired whole or not at all: it makes up for no missing back end.
+    void refusesIncompleteServices_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("serial devices") << 0;
+        QTest::newRow("HID control") << 1;
+        QTest::newRow("HID control made") << 2;
+        QTest::newRow("opener") << 3;
+    }
+    void refusesIncompleteServices()
+    {
+        QFETCH(int, missing);
+        auto s = services();
+        switch (missing) {
+        case 0:
+            s.serialDevices.reset();
+            break;
+        case 1:
+            s.hidControl = {};
+            break;
+        case 2:
+            s.hidControl = [] { return std::unique_ptr<quillet::hid::HidControl>(); };
+            break;
+        default:
+            s.opener.reset();
+        }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, frmQuillet{s});
     }
 
     void windowAndMenus()
