@@ -1,5 +1,4 @@
 // quillet3: the bench console's executable.
-#include "posix_provider.h"
 #include "quillet_app.h"
 #include "resource_paths.h"
 
@@ -21,10 +20,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     quillet::forms::FormRegistry::instance().setOnLastFormGone([] { QApplication::quit(); });
 
-    quillet::AppServices services;
-    services.programFolder = QApplication::applicationDirPath();
-    services.serialDevices = std::make_shared<quillet::serial::PosixDeviceProvider>();
-    quillet::QuilletApp program(std::move(services));
+    quillet::QuilletApp program(quillet::systemServices(QApplication::applicationDirPath()));
     program.start();
     return QApplication::exec();
 }

@@ -1,21 +1,22 @@
-// Wiring of the windows.
+// Wiring of the windows, and the concrete back ends that the console runs on.
 #include "quillet_app.h"
+
+#include "desktop_opener.h"
+#include "hidapi_enumerator.h"
+#include "posix_provider.h"
 
 namespace quillet {
 
-QuilletApp::QuilletApp(AppServices services)
+QuilletApp::QuilletApp(ConsoleServices services)
     : splash([this] {
           SplashOptions options;
           options.handOverOnKeyOrClick = std::exchange(m_startSplash, false);
           options.showMainWindow = [this] { mainWindow.show(); };
           return new frmSplash(std::move(options));
       }),
-      mainWindow([this] { return new frmQuillet(consoleServices()); }),
-      helpScreen([] { return new HelpScreen; }),
-      connectorScreen([] { return new frmConnector; }),
-      ledJumpScreen([] { return new frmLEDjump; }),
-      tamrelLayoutScreen([] { return new Tamrellayout; }),
-      tamrelConnectorScreen([] { return new Tamrelconnector; }),
+      mainWindow([this] { return new frmQuillet(consoleServices()); }), helpScreen([] { return new HelpScreen; }),
+      connectorScreen([] { return new frmConnector; }), ledJumpScreen([] { return new frmLEDjump; }),
+      tamrelLayoutScreen([] { return new Tamrellayout; }), tamrelConnectorScreen([] { return new Tamrelconnector; }),
       m_services(std::move(services))
 {
 }
@@ -30,13 +31,7 @@ void QuilletApp::start()
 
 ConsoleServices QuilletApp::consoleServices()
 {
-    ConsoleServices console;
-    console.serialDevices = m_services.serialDevices;
-    console.hidControl = m_services.hidControl;
-    console.opener = m_services.opener;
-    console.programFolder = m_services.programFolder;
-    console.now = m_services.now;
-    console.locale = m_services.locale;
+    ConsoleServices console = m_services;
     console.screens.splash = [this] { splash.show(); };
     console.screens.about = [this] { helpScreen.show(); };
     console.screens.sorvikConnector = [this] { connectorScreen.show(); };
@@ -44,6 +39,16 @@ ConsoleServices QuilletApp::consoleServices()
     console.screens.tamrelLayout = [this] { tamrelLayoutScreen.show(); };
     console.screens.tamrelConnector = [this] { tamrelConnectorScreen.show(); };
     return console;
+}
+
+ConsoleServices systemServices(const QString &programFolder)
+{
+    ConsoleServices services;
+    services.serialDevices = std::make_shared<serial::PosixDeviceProvider>();
+    services.hidControl = [] { return std::make_unique<hid::HidControl>(std::make_shared<hid::HidapiEnumerator>()); };
+    services.opener = std::make_shared<shell::DesktopOpener>();
+    services.programFolder = programFolder;
+    return services;
 }
 
 } // namespace quillet

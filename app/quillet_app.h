@@ -15,18 +15,15 @@
 
 namespace quillet {
 
-struct AppServices {
-    std::shared_ptr<serial::DeviceProvider> serialDevices;
-    std::function<std::unique_ptr<hid::HidControl>()> hidControl; // the real control when empty
-    std::shared_ptr<shell::Opener> opener;                        // the desktop's opener when empty
-    QString programFolder;
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
-    QLocale locale = QLocale::system();
-};
+// The console's services on this system: the POSIX serial ports, the HID devices through hidapi
+// and the desktop's opener, with the documents and log.txt in `programFolder`. The screens are
+// wired by QuilletApp.
+ConsoleServices systemServices(const QString &programFolder);
 
 class QuilletApp {
 public:
-    explicit QuilletApp(AppServices services);
+    // `services`: everything the console needs but its screens, which the program fills in.
+    explicit QuilletApp(ConsoleServices services);
     ~QuilletApp();
 
     // Shows the splash that starts the program.
@@ -43,7 +40,7 @@ public:
 private:
     ConsoleServices consoleServices();
 
-    AppServices m_services;
+    ConsoleServices m_services;
     bool m_startSplash = false;
 };
 

@@ -5,7 +5,9 @@
 // and the action log to their 32767 rows, so its growth is what the loop costs beyond the rows kept.
 //
 //   QT_QPA_PLATFORM=offscreen ./receive_loop_bench
+#include "desktop_opener.h"
 #include "frmQuillet.h"
+#include "hidapi_enumerator.h"
 #include "scripted_device.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,11 @@ struct Console {
     {
         quillet::ConsoleServices s;
         s.serialDevices = std::make_shared<quillet::serial::ScriptedProvider>(board);
+        // Neither is used: the window only needs them wired.
+        s.hidControl = [] {
+            return std::make_unique<quillet::hid::HidControl>(std::make_shared<quillet::hid::HidapiEnumerator>());
+        };
+        s.opener = std::make_shared<quillet::shell::DesktopOpener>();
         s.programFolder = folder.path();
         window = std::make_unique<quillet::frmQuillet>(s);
         window->load();
@@ -103,8 +110,8 @@ void paintedPerChunk(benchmark::State &state, bool fullLists)
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["chunks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["chunks_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void paintedFromEmpty(benchmark::State &state)

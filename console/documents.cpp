@@ -1,8 +1,11 @@
 // The bus documents and the maker's web page, both handed to the desktop's opener. A document that
-// cannot be opened leaves an error line; the web page leaves no trace either way.
+// cannot be opened leaves an error line, whether the opener refuses it at once or reports it later,
+// when it has finished; the web page leaves no trace either way.
 #include "frmQuillet.h"
 
 #include <quillet/build_info.h>
+
+#include <QPointer>
 
 #include <array>
 
@@ -27,6 +30,14 @@ const std::array<DocumentRow, 3> documentRows = {{
     {&frmQuillet::cmdCoinPDF, "mdb_5.pdf", "Error opening PDF, verify files exsistence in program directory, ", false},
 }};
 
+// The button's error line, selected or not as that button's lines are.
+void addErrorLine(frmQuillet &window, const DocumentRow &row, const Error &error)
+{
+    dropFailure([&] { window.appendActionLog(errorLine(QString::fromLatin1(row.errorPrefix), error)); });
+    if (row.selectsErrorLine)
+        dropFailure([&] { window.lstActionLog->selectLastRow(); });
+}
+
 } // namespace
 
 void frmQuillet::openDocument(forms::CommandButton *button)
@@ -35,19 +46,21 @@ void frmQuillet::openDocument(forms::CommandButton *button)
         if (this->*row.button != button)
             continue;
         const QString path = shell::documentPath(m_services.programFolder, QString::fromLatin1(row.fileName));
-        const Trap trap(QString::fromLatin1(row.errorPrefix), [this, &row](const QString &line) {
-            dropFailure([&] { appendActionLog(line); });
-            if (row.selectsErrorLine)
-                dropFailure([&] { lstActionLog->selectLastRow(); });
-        });
-        trap([&] { m_services.opener->open(path); });
+        // The opener's report comes after the Click, when the window may be gone.
+        const QPointer<frmQuillet> window(this);
+        auto finished = [window, &row](const std::optional<Error> &failure) {
+            if (failure && window)
+                addErrorLine(*window, row, *failure);
+        };
+        guarded([&] { m_services.opener->open(path, finished); },
+                [this, &row](const Error &error) { addErrorLine(*this, row, error); });
         return;
     }
 }
 
 void frmQuillet::openWebPage()
 {
-    dropFailure([this] { m_services.opener->open(QString::fromLatin1(build::webSiteAddress)); });
+    dropFailure([this] { m_services.opener->open(QString::fromLatin1(build::webSiteAddress), {}); });
 }
 
 } // namespace quillet

@@ -3,18 +3,20 @@
 #include "frmQuillet.h"
 
 #include "count_rows.h"
-#include "hidapi_enumerator.h"
 #include "resource_paths.h"
 
 #include <QIcon>
 
+#include <stdexcept>
+
 namespace quillet {
 
 frmQuillet::frmQuillet(ConsoleServices services)
-    : forms::Form(QStringLiteral("frmQuillet")),
-      comInterface(services.serialDevices),
-      m_services(std::move(services))
+    : forms::Form(QStringLiteral("frmQuillet")), comInterface(services.serialDevices), m_services(std::move(services))
 {
+    // A window wired without its devices is a fault of the wiring, not something to make up for.
+    if (!m_services.serialDevices || !m_services.hidControl || !m_services.opener)
+        throw std::invalid_argument("frmQuillet needs serial devices, an HID control and an opener");
     setCaption(QStringLiteral("Quillet Interface "));
     // A sizable tool window: small title bar with a close box only, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -26,13 +28,10 @@ frmQuillet::frmQuillet(ConsoleServices services)
     buildTabStrip();
     setClientArea({750, 1215, 10920, 8250});
 
-    if (m_services.hidControl)
-        HIDComm1 = m_services.hidControl();
+    HIDComm1 = m_services.hidControl();
     if (!HIDComm1)
-        HIDComm1 = std::make_unique<hid::HidControl>(std::make_shared<hid::HidapiEnumerator>());
+        throw std::invalid_argument("frmQuillet: the HID control factory made no control");
     HIDComm1->setOnConnectSuccess([this](std::int32_t status) { HIDComm1_ConnectSuccess(status); });
-    if (!m_services.opener)
-        m_services.opener = std::make_shared<shell::DesktopOpener>();
 
     comInterface.setOnComm([this] { comInterface_OnComm(); });
     comInterface.setOnDeviceFailed([this](const Error &error) { serialDeviceFailed(error); });
@@ -54,9 +53,8 @@ void frmQuillet::appendActionLog(const QString &line)
 
 void frmQuillet::load()
 {
-    const Trap trap(QStringLiteral("Error in form load, "), [this](const QString &line) {
-        dropFailure([&] { actionLogLine(line); });
-    });
+    const Trap trap(QStringLiteral("Error in form load, "),
+                    [this](const QString &line) { dropFailure([&] { actionLogLine(line); }); });
 
     trap([this] { UpdateTotalRecived(); });
     trap([this] { InitializeCount(); });
@@ -95,8 +93,8 @@ void frmQuillet::UpdateTotalRecived()
 
 void frmQuillet::InitializeCount()
 {
-    for (forms::ListBox *list : {lstCoin, lstCoinCount, lstBill, lstBillCount, lstActionLog, lstDebugging,
-                                 lstDebuggingValue, List1})
+    for (forms::ListBox *list :
+         {lstCoin, lstCoinCount, lstBill, lstBillCount, lstActionLog, lstDebugging, lstDebuggingValue, List1})
         dropFailure([list] { list->removeAll(); });
     for (const char *name : coinRows) {
         dropFailure([&] { lstCoin->addItem(QString::fromLatin1(name)); });

@@ -1,6 +1,7 @@
-// What the main window needs from outside: the serial devices, the other windows it shows, the
-// program's folder, the clock and the regional settings. The program wires the real ones; tests
-// wire fakes.
+// What the main window needs from outside: the serial devices, the HID control, the opener of
+// documents, the other windows it shows, the program's folder, the clock and the regional settings.
+// Only the platform's interfaces are named here: the program wires the real back ends, tests wire
+// fakes.
 #pragma once
 
 #include "hid_control.h"
@@ -26,6 +27,7 @@ struct ScreenOpeners {
     std::function<void()> tamrelConnector;  // Tamrelconnector
 };
 
+// The serial devices, the HID control and the opener are required; the rest has defaults.
 struct ConsoleServices {
     std::shared_ptr<serial::DeviceProvider> serialDevices;
     // Makes the HID control that the window holds for its whole life.

@@ -7,7 +7,9 @@
 //   - List1 holds exactly one row per received text, in order, as received, and log.txt grew by
 //     exactly one line (date, time, text, CR LF) per row;
 //   - no step failed (no "Communications Error, " line).
+#include "desktop_opener.h"
 #include "frmQuillet.h"
+#include "hidapi_enumerator.h"
 #include "receive_loop.h"
 #include "scripted_device.h"
 
@@ -39,6 +41,11 @@ struct Harness {
     {
         quillet::ConsoleServices s;
         s.serialDevices = std::make_shared<quillet::serial::ScriptedProvider>(board);
+        // Neither is used: the window only needs them wired.
+        s.hidControl = [] {
+            return std::make_unique<quillet::hid::HidControl>(std::make_shared<quillet::hid::HidapiEnumerator>());
+        };
+        s.opener = std::make_shared<quillet::shell::DesktopOpener>();
         s.programFolder = folder.path();
         s.now = [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 5, 3)); };
         s.locale = QLocale(QLocale::English, QLocale::UnitedStates);

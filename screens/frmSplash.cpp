@@ -49,10 +49,12 @@ frmSplash::frmSplash(SplashOptions options) : forms::Form(QStringLiteral("frmSpl
                            s("Product"), true);
     lblPlatform = label("lblPlatform", {3345, 2340, 3510, 360}, forms::arialFont(15.75, true), Qt::AlignRight,
                         s("Windows 2000/XP/2003"), true);
-    lblVersion = label("lblVersion", {5970, 2700, 885, 285}, forms::arialFont(12, true), Qt::AlignRight, s("Version"),
-                       true);
+    lblVersion =
+        label("lblVersion", {5970, 2700, 885, 285}, forms::arialFont(12, true), Qt::AlignRight, s("Version"), true);
+    // The copyright line's box is 113 pixels wide: "Copyright (c) Pellward Inc." takes 124 in this
+    // font and would lose its start, so the line is the sign and the holder.
     lblCopyright = label("lblCopyright", {5280, 3060, 1695, 255}, forms::arialFont(8.25), Qt::AlignRight,
-                         s("Copyright \u00A9 Pellward Inc."), false);
+                         s("\u00A9 Pellward Inc."), false);
     lblCompany = label("lblCompany", {4560, 3270, 2415, 255}, forms::arialFont(8.25), Qt::AlignRight,
                        s("Pellward Inc. (PLW)"), false);
     lblWarning = label("lblWarning", {150, 3660, 6855, 195}, forms::arialFont(8.25, false, true), Qt::AlignLeft,
@@ -65,7 +67,10 @@ frmSplash::frmSplash(SplashOptions options) : forms::Form(QStringLiteral("frmSpl
 
 QString frmSplash::versionText()
 {
-    return QStringLiteral("Version %1.%2.%3").arg(build::versionMajor).arg(build::versionMinor).arg(build::versionPatch);
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(build::versionMajor)
+        .arg(build::versionMinor)
+        .arg(build::versionPatch);
 }
 
 void frmSplash::load()

@@ -1,11 +1,14 @@
 // Handing a document or a web address to the desktop, which opens it in the program associated
-// with it; the console does not wait for that program.
+// with it. The caller never waits: how the request ended is told later, when the desktop's opener
+// has finished.
 #pragma once
 
+#include "trap.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace quillet::shell {
 
@@ -13,31 +16,20 @@ namespace quillet::shell {
 namespace openErrors {
 inline constexpr int fileNotFound = 2;
 inline constexpr int accessDenied = 5;
-inline constexpr int noAssociation = 31;
+// Everything the desktop's opener reports, and an opener that cannot be started.
+inline constexpr int openerFailed = 31;
 } // namespace openErrors
 
 class Opener {
 public:
+    // How a request that was handed over ended: no error when it was opened. Called once, on the UI
+    // thread, after open() has returned; never when the opener is destroyed first.
+    using Finished = std::function<void(const std::optional<Error> &failure)>;
+
     virtual ~Opener() = default;
-    // Throws quillet::Error when the request fails.
-    virtual void open(const QString &target) = 0;
-};
-
-// Starts `program` with `arguments`, without a shell and without waiting for it; false when it
-// could not be started.
-using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
-
-// The real starter: a detached process, reaped by the system rather than by us.
-bool startDetached(const QString &program, const QStringList &arguments);
-
-// Opens an absolute file path, or an http:// or https:// address, through xdg-open.
-class DesktopOpener : public Opener {
-public:
-    explicit DesktopOpener(ProgramStarter starter = startDetached);
-    void open(const QString &target) override;
-
-private:
-    ProgramStarter m_starter;
+    // Hands the target over and returns at once. Throws quillet::Error when the request fails
+    // before it is handed over (a missing file, an opener that cannot be started).
+    virtual void open(const QString &target, Finished finished) = 0;
 };
 
 // The folder that holds the program's executable.

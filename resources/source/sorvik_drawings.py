@@ -27,8 +27,8 @@ def _label_above(c, cx, y, title, detail, target_y):
 
 
 def connector_edge():
-    """664 x 384 is the window's client area: the lower right corner, where the window's Close
-    button sits, is left empty."""
+    """664 x 384 is the window's client area: its Close button covers CLOSE_BUTTON, so nothing is
+    drawn there."""
     c = Canvas(664, 386, background=PAPER)
     c.text(16, 24, 'SORVIK INTERFACE  -  CONNECTOR EDGE', size=15, face='bold', anchor='ls')
     c.text(648, 24, 'front view', size=10.5, face='italic', anchor='rs')
@@ -54,19 +54,40 @@ def connector_edge():
     tables = _tables()
     c.line([(16, 200), (648, 200)], fill=(180, 180, 180))
     power = tables['sorvik_power']
-    pin_table(c, 16, 226, power['title'], power['columns'], power['rows'], [36, 58, 132],
-              row_height=21)
+    power_bottom = pin_table(c, 16, 226, power['title'], power['columns'], power['rows'], [36, 58, 132],
+                             row_height=21)
     bus = tables['mdb_bus']
     pin_table(c, 258, 226, bus['title'], bus['columns'], bus['rows'], [36, 176], row_height=21)
 
-    # Notes, clear of the Close button below them.
+    # The line settings beside the bus table, ending above the Close button; the power note under
+    # the power table it belongs to.
     nx = 494
     c.text(nx, 226, 'Notes', size=12, face='bold', anchor='ls')
-    notes = ['J3 connects to the PC\'s', 'serial port, COM1 to COM4:', '9600 baud, 8 data bits,',
-             'no parity, 1 stop bit.', '', 'The board draws its power', 'from J1 or from the bus.']
-    for i, line in enumerate(notes):
-        c.text(nx, 246 + i * 14.5, line, size=10, anchor='ls')
+    serial = ['J3 connects to the PC\'s', 'serial port, COM1 to COM4:', '9600 baud, 8 data bits,',
+              'no parity, 1 stop bit.']
+    for i, line in enumerate(serial):
+        _note(c, nx, 246 + i * 14.5, line)
+    for i, line in enumerate(['The board draws its power from J1', 'or from the bus.']):
+        _note(c, 16, power_bottom + 20 + i * 14.5, line)
     return c.result()
+
+
+# Where frmConnector's Close button lies over the picture (7200,4800; 2055 x 735 twips), in pixels,
+# with a few pixels to spare around it.
+CLOSE_BUTTON = (480 - 4, 320 - 4, 617 + 4, 369 + 4)
+
+
+def _note(c, x, baseline, line):
+    """One line of a note, which must stay clear of the Close button and inside the client area."""
+    size = 10
+    x1 = x + c.text_width(line, size=size)
+    top, bottom = baseline - size, baseline + 3
+    bx0, by0, bx1, by1 = CLOSE_BUTTON
+    if x < bx1 and x1 > bx0 and top < by1 and bottom > by0:
+        raise SystemExit(f'note {line!r} lies under the Close button')
+    if x1 > 648 or bottom > 384:
+        raise SystemExit(f'note {line!r} falls outside the client area')
+    c.text(x, baseline, line, size=size, anchor='ls')
 
 
 def leds_and_jumpers():

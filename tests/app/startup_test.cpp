@@ -1,12 +1,13 @@
 // The start-up sequence: the first splash hands over to the main window, whose Load shows a second
 // splash; each splash closes on its own 750 ms tick. A character key or a click on the frame of the
 // first splash hands over at once; on the second it closes only the splash.
+#include "fake_services.h"
 #include "quillet_app.h"
 
 #include <QTest>
 
-using quillet::AppServices;
 using quillet::QuilletApp;
+using quillet::testing::fakeServices;
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -15,7 +16,7 @@ private Q_SLOTS:
 
     void splashTicksHandOverTwice()
     {
-        QuilletApp app{AppServices{}};
+        QuilletApp app{fakeServices()};
         app.start();
         QVERIFY(app.splash.isLoaded());
         QVERIFY(app.splash.form()->isVisible());
@@ -39,7 +40,7 @@ private Q_SLOTS:
 
     void keysThatProduceNoCharacterDoNothing()
     {
-        QuilletApp app{AppServices{}};
+        QuilletApp app{fakeServices()};
         app.start();
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_F1, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt})
             QTest::keyClick(app.splash.form(), key);
@@ -60,7 +61,7 @@ private Q_SLOTS:
     {
         QFETCH(int, firstKey);
         QFETCH(int, secondKey);
-        QuilletApp app{AppServices{}};
+        QuilletApp app{fakeServices()};
         app.start();
         QTest::keyClick(app.splash.form(), Qt::Key(firstKey));
         QVERIFY(app.mainWindow.isLoaded());
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
     void clickOnTheFrameButNotOnItsLabels()
     {
-        QuilletApp app{AppServices{}};
+        QuilletApp app{fakeServices()};
         app.start();
         quillet::frmSplash *first = app.splash.form();
         QTest::mouseClick(first->lblProductName, Qt::LeftButton);
@@ -95,7 +96,7 @@ private Q_SLOTS:
     // Closing the main window while the second splash shows: that splash's tick loads it afresh.
     void mainWindowClosedBeforeTheSecondTick()
     {
-        QuilletApp app{AppServices{}};
+        QuilletApp app{fakeServices()};
         app.start();
         QTest::keyClick(app.splash.form(), Qt::Key_A);
         app.mainWindow.form()->close();

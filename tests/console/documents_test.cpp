@@ -1,6 +1,8 @@
 // The bus documents and the web page: which path or address reaches the opener, the error line of
-// each document button when its file is missing, and the web entries' silence and tooltips.
+// each document button when its file is missing or the desktop's opener fails later, and the web
+// entries' silence and tooltips.
 #include "console_fixture.h"
+#include "desktop_opener.h"
 
 #include <quillet/build_info.h>
 
@@ -10,9 +12,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <signal.h>
+
 using quillet::Error;
 using quillet::forms::CommandButton;
 using quillet::shell::DesktopOpener;
+using quillet::shell::testing::FakeOpenerProgram;
 using quillet::testing::ConsoleFixture;
 
 namespace {
@@ -64,21 +69,72 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, prefix);
         QFETCH(bool, selects);
-        int started = 0;
-        auto desktop = std::make_shared<DesktopOpener>([&](const QString &, const QStringList &) {
-            ++started;
-            return true;
-        });
-        ConsoleFixture w({.openCom1 = false, .opener = desktop});
+        FakeOpenerProgram program;
+        ConsoleFixture w({.openCom1 = false, .opener = std::make_shared<DesktopOpener>(program.path())});
         seedLog(w);
         w.press(findButton(w, button));
 
-        QCOMPARE(started, 0);
         QCOMPARE(w->lstActionLog->count(), 3);
         const QString line = w->lstActionLog->list(2);
         QVERIFY2(line.startsWith(prefix), qPrintable(line));
         QVERIFY2(line.endsWith(QStringLiteral(" - 2")), qPrintable(line));
         QCOMPARE(w->lstActionLog->listIndex(), std::int16_t(selects ? 2 : 0));
+        QTest::qWait(100);
+        QVERIFY(!program.started());
+    }
+
+    // A failure that the desktop's opener reports when it has finished, after the Click: the
+    // button's line arrives then, selected as that button's lines are.
+    void lateFailure_data() { documentTable(); }
+    void lateFailure()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, prefix);
+        QFETCH(bool, selects);
+        ConsoleFixture w({.openCom1 = false});
+        seedLog(w);
+        w.press(findButton(w, button));
+        QCOMPARE(w->lstActionLog->count(), 2);
+
+        w.opener->finish(0, Error(31, QStringLiteral(" No application is associated with the file: /x ")));
+        QCOMPARE(w.actionLog(),
+                 (QStringList{"first", "second", prefix + "No application is associated with the file: /x - 31"}));
+        QCOMPARE(w->lstActionLog->listIndex(), std::int16_t(selects ? 2 : 0));
+    }
+
+    // The whole way: xdg-open exits 3 (no application for PDF files), and the line names the cause.
+    void openerExitsWithNoApplication()
+    {
+        auto program = FakeOpenerProgram::exiting(3);
+        ConsoleFixture w({.openCom1 = false, .opener = std::make_shared<DesktopOpener>(program->path())});
+        const QString path = w.folder.path() + QDir::separator() + QStringLiteral("mdb_7.pdf");
+        QFile document(path);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        seedLog(w);
+
+        w.press(w->cmdCashlessPDF);
+        QCOMPARE(w->lstActionLog->count(), 2);
+        QTRY_COMPARE(w->lstActionLog->count(), 3);
+        QCOMPARE(w.lastLogLine(), QStringLiteral("Error opening PDF, verify files exsistence in program directory, "
+                                                 "No application is associated with the file: ") +
+                                      path + QStringLiteral(" - 31"));
+        QCOMPARE(w->lstActionLog->listIndex(), std::int16_t(2));
+        QCOMPARE(program->arguments(), QStringList{path});
+    }
+
+    // An opener that ends well, or reports after the window has gone, leaves nothing.
+    void lateOutcomeWithoutALine()
+    {
+        ConsoleFixture w({.openCom1 = false});
+        w.press(w->cmdCoinPDF);
+        w.press(w->cmdBillPDF);
+        w.opener->finish(0);
+        QCOMPARE(w->lstActionLog->count(), 0);
+
+        delete w.window.data();
+        w.opener->finish(1, Error(31, QStringLiteral("The application failed to open the file: /x")));
+        QVERIFY(w.window.isNull());
     }
 
     // A present document reaches the opener once, by its full path; with a port open, nothing of
@@ -106,7 +162,8 @@ private Q_SLOTS:
         QVERIFY(w.board->journal().empty());
     }
 
-    // Both entries hand the one address over and leave no line, whether or not it opens.
+    // Both entries hand the one address over and leave no line, whether it fails at once or when
+    // the desktop's opener has finished.
     void webPage_data()
     {
         QTest::addColumn<bool>("fromLabel");
@@ -131,6 +188,22 @@ private Q_SLOTS:
             w->mnuPLWOnline->trigger();
         }
         QCOMPARE(w.opener->targets(), QStringList{webSite});
+        QCOMPARE(w->lstActionLog->count(), 0);
+        if (!openerFails) {
+            w.opener->finish(0, Error(31, QStringLiteral("No application is associated with the file: x")));
+            QCOMPARE(w->lstActionLog->count(), 0);
+        }
+    }
+
+    // The real opener on an address, with xdg-open failing as it does here (no browser).
+    void webPageWithAFailingOpener()
+    {
+        auto program = FakeOpenerProgram::exiting(3);
+        ConsoleFixture w({.openCom1 = false, .opener = std::make_shared<DesktopOpener>(program->path())});
+        w->mnuPLWOnline->trigger();
+        QTRY_COMPARE(program->arguments(), QStringList{webSite});
+        // Reaped (a zombie still answers kill) means its end has been handled.
+        QTRY_VERIFY(program->pid() != 0 && ::kill(static_cast<pid_t>(program->pid()), 0) != 0);
         QCOMPARE(w->lstActionLog->count(), 0);
     }
 

@@ -1,11 +1,17 @@
 // The main window: its start-up state, where its controls stand, the tab panels, the count lists'
 // pairing, and Load going on after a failing step.
+#include "fake_services.h"
 #include "frmQuillet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
+
+#include <stdexcept>
 
 using quillet::frmQuillet;
 using quillet::forms::Twips;
@@ -14,7 +20,7 @@ namespace {
 
 quillet::ConsoleServices services(QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates))
 {
-    quillet::ConsoleServices s;
+    quillet::ConsoleServices s = quillet::testing::fakeServices();
     s.locale = locale;
     return s;
 }
@@ -134,8 +140,7 @@ private Q_SLOTS:
         w.load();
         w.show();
         w.TabStrip1->setSelected(4);
-        QTest::mouseClick(w.lstCoinCount->viewport(), Qt::LeftButton, {},
-                          w.lstCoinCount->rowRect(3).center());
+        QTest::mouseClick(w.lstCoinCount->viewport(), Qt::LeftButton, {}, w.lstCoinCount->rowRect(3).center());
         QCOMPARE(w.lstCoin->listIndex(), std::int16_t(3));
         w.lstDebuggingValue->setListIndex(2);
         QCOMPARE(w.lstDebugging->listIndex(), std::int16_t(2));
@@ -258,6 +263,78 @@ private Q_SLOTS:
         QWidget *widget = control(w, name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(quillet::forms::twipsOf(widget), (Twips{x, y, width, height}));
+    }
+
+    // The Coin Changer panel's tooltip shows over every control of the panel that has none of its
+    // own; the others show theirs. Qt asks the widget under the mouse (a list's viewport), which
+    // passes the request up to its parent when it has no tooltip.
+    void coinPanelToolTip_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("toolTip");
+        const QString panel = QStringLiteral("Set Payout Level to 2");
+        QTest::newRow("the panel") << QStringLiteral("Pictab_3") << panel;
+        QTest::newRow("lstCoin") << QStringLiteral("lstCoin") << panel;
+        QTest::newRow("lstCoinCount") << QStringLiteral("lstCoinCount") << panel;
+        QTest::newRow("lblCoin") << QStringLiteral("lblCoin") << panel;
+        QTest::newRow("Label4") << QStringLiteral("Label4") << panel;
+        QTest::newRow("cmdClearCoinTotals")
+            << QStringLiteral("cmdClearCoinTotals") << QStringLiteral("Clear Coin Totals");
+        QTest::newRow("Payout") << QStringLiteral("Payout") << QStringLiteral("Run Payout Level test");
+    }
+    void coinPanelToolTip()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, toolTip);
+        frmQuillet w(services());
+        w.load();
+        w.TabStrip1->setSelected(4);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget *target = w.findChild<QWidget *>(control);
+        QVERIFY(target);
+        // A point of the control that no other control covers: the panel's own is its lower right corner.
+        const QPoint local =
+            target == w.Pictab[3] ? target->rect().bottomRight() - QPoint(4, 4) : target->rect().center();
+        const QPoint global = target->mapToGlobal(local);
+        QWidget *underMouse = QApplication::widgetAt(global);
+        QVERIFY(underMouse == target || target->isAncestorOf(underMouse));
+
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, underMouse->mapFromGlobal(global), global);
+        QCoreApplication::sendEvent(underMouse, &event);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), toolTip);
+        QToolTip::hideText();
+    }
+
+    // The window is wired whole or not at all: it makes up for no missing back end.
+    void refusesIncompleteServices_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("serial devices") << 0;
+        QTest::newRow("HID control") << 1;
+        QTest::newRow("HID control made") << 2;
+        QTest::newRow("opener") << 3;
+    }
+    void refusesIncompleteServices()
+    {
+        QFETCH(int, missing);
+        auto s = services();
+        switch (missing) {
+        case 0:
+            s.serialDevices.reset();
+            break;
+        case 1:
+            s.hidControl = {};
+            break;
+        case 2:
+            s.hidControl = [] { return std::unique_ptr<quillet::hid::HidControl>(); };
+            break;
+        default:
+            s.opener.reset();
+        }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, frmQuillet{s});
     }
 
     void windowAndMenus()

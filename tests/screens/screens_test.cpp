@@ -2,13 +2,15 @@
 // from, one window of each, the ways each one closes (and the keys that must not close it), the one
 // control that takes the focus, and pictures drawn at natural size whatever the window's size.
 //
-// With QUILLET_SCREENSHOT_DIR set, screenshots() also writes each screen to that folder as PNG.
+// With QUILLET_SCREENSHOT_DIR set, screenshots() also writes each screen and the splash to that
+// folder as PNG.
 #include "HelpScreen.h"
 #include "Tamrelconnector.h"
 #include "Tamrellayout.h"
 #include "form_slot.h"
 #include "frmConnector.h"
 #include "frmLEDjump.h"
+#include "frmSplash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -247,6 +249,25 @@ private Q_SLOTS:
         QVERIFY(about.Label2->alignment() & Qt::AlignHCenter);
         QCOMPARE(about.Picture1->border(), forms::PictureBox::Border::Sunken);
         QCOMPARE(about.Picture2->border(), forms::PictureBox::Border::Sunken);
+    }
+
+    // The splash's fixed-width labels are right- or left-aligned in a box of their own: a text wider
+    // than its box loses its start (right-aligned) or its end. Each must fit in the font it gets.
+    void splashTextsFit()
+    {
+        frmSplash splash{SplashOptions{}};
+        QCOMPARE(splash.lblCopyright->font().family(), str("Arial"));
+        QCOMPARE(splash.lblCopyright->font().pointSizeF(), 8.25);
+        QCOMPARE(forms::twipsOf(splash.lblCopyright), (Twips{5280, 3060, 1695, 255}));
+        QVERIFY(splash.lblCopyright->alignment() & Qt::AlignRight);
+        QVERIFY(splash.lblCopyright->text().contains(u'\u00A9'));
+        for (forms::Label *label : {splash.lblCopyright, splash.lblCompany, splash.lblWarning}) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->contentsRect().width(), qPrintable(QStringLiteral("%1: %2 > %3 pixels")
+                                                                             .arg(label->objectName())
+                                                                             .arg(needed)
+                                                                             .arg(label->contentsRect().width())));
+        }
     }
 
     void oneWindowOfEachKind_data()
@@ -531,6 +552,9 @@ private Q_SLOTS:
                 QVERIFY(form->grab().save(folder + QStringLiteral("/Tamrelconnector-taller.png")));
             }
         }
+        forms::FormSlot<frmSplash> splash([] { return new frmSplash(SplashOptions{}); });
+        QVERIFY(QTest::qWaitForWindowExposed(splash.show()));
+        QVERIFY(splash.form()->grab().save(folder + QStringLiteral("/frmSplash.png")));
     }
 };
 
