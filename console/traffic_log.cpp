@@ -104,16 +104,13 @@ void TrafficLog::open()
         throw fileError(cause, Step::open);
     }
     m_fd = fd;
+    m_lengthAtOpen = status.st_size;
 }
 
 void TrafficLog::write(const QByteArray &bytes)
 {
     if (m_fd < 0)
         throw badFileNumber();
-    struct stat before {};
-    if (::fstat(m_fd, &before) != 0)
-        throw fileError(errno, Step::write);
-
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = m_calls.write(m_fd, bytes.constData() + done, std::size_t(bytes.size() - done));
@@ -129,8 +126,8 @@ void TrafficLog::write(const QByteArray &bytes)
         // someone cut it meanwhile) is left alone rather than padded out. The write's failure is what
         // the step reports, whether or not the cut succeeds.
         struct stat after {};
-        if (done > 0 && ::fstat(m_fd, &after) == 0 && after.st_size > before.st_size &&
-            ::ftruncate(m_fd, before.st_size) != 0) {
+        if (done > 0 && ::fstat(m_fd, &after) == 0 && after.st_size > m_lengthAtOpen &&
+            ::ftruncate(m_fd, m_lengthAtOpen) != 0) {
             // Nothing more to try: the line stays torn, and the step fails as it would anyway.
         }
         throw fileError(cause, Step::write);

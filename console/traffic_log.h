@@ -53,6 +53,9 @@ private:
     QString m_path;
     LogFileCalls m_calls;
     int m_fd = -1;
+    // The file's length when it was opened: what a torn line is cut back to. The file is opened just
+    // before its one line is written, and the console is its one writer.
+    off_t m_lengthAtOpen = 0;
 };
 
 } // namespace quillet
