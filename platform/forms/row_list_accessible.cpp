@@ -87,15 +87,21 @@ private:
 
 namespace {
 
-// An event that names a row's interface by the id it was given when made, as the constructor that
-// takes an interface would, without looking the id up again.
+// An event that names a row by the interface and id it was given when made, as an event made from
+// the interface would, without looking either up again: Qt reads the event's interface before it hands
+// the event on, and so does every client.
 class RowEvent : public QAccessibleEvent {
 public:
-    RowEvent(RowList *list, QAccessible::Id id, QAccessible::Event type) : QAccessibleEvent(list, type)
+    RowEvent(RowList *list, QAccessibleInterface *row, QAccessible::Id id, QAccessible::Event type)
+        : QAccessibleEvent(list, type), m_row(row)
     {
         m_object = nullptr;
         m_uniqueId = id;
     }
+    QAccessibleInterface *accessibleInterface() const override { return m_row; }
+
+private:
+    QAccessibleInterface *m_row;
 };
 
 QAccessibleInterface *rowListFactory(const QString &className, QObject *object)
@@ -168,7 +174,7 @@ void RowListAccessible::send(RowList *list, QAccessible::Event event, int row)
     if (row >= 0 && !list->m_accessible)
         QAccessible::queryAccessibleInterface(list);
     if (const Made *made = row >= 0 && list->m_accessible ? list->m_accessible->make(row) : nullptr) {
-        RowEvent e(list, made->id, event);
+        RowEvent e(list, made->row, made->id, event);
         QAccessible::updateAccessibility(&e);
         return;
     }
@@ -227,7 +233,7 @@ void RowListAccessible::rowsCleared()
     if (QAccessible::isActive()) {
         for (const Made &made : m_rows) {
             if (made.row) {
-                RowEvent event(m_list, made.id, QAccessible::ObjectDestroyed);
+                RowEvent event(m_list, made.row, made.id, QAccessible::ObjectDestroyed);
                 QAccessible::updateAccessibility(&event);
             }
         }
