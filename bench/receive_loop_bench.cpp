@@ -3,6 +3,8 @@
 // temporary folder, the real clock). Reported per run: chunks per second, the heap and peak resident
 // memory grown per chunk, and the rows the lists keep. "after the lists are full" first fills List1
 // and the action log to their 32767 rows, so its growth is what the loop costs beyond the rows kept.
+// "a client listening" has an accessibility client in process from the start, which reads every
+// event as the desktop's bridge does.
 //
 //   QT_QPA_PLATFORM=offscreen ./receive_loop_bench
 #include "desktop_opener.h"
@@ -12,14 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <malloc.h>
 
 #include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -99,6 +106,39 @@ struct Console {
     }
 };
 
+// Accessibility switched on, as the desktop's bridge does it when a screen reader starts (offscreen
+// there is no bridge, so through the platform's own switch), and each event resolved to the object it
+// names, whose id, role and state are read, as the bridge reads them to send the event on.
+class ListeningClient {
+public:
+    ListeningClient()
+    {
+        QAccessible::installUpdateHandler(&read);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    }
+    ~ListeningClient()
+    {
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        QAccessible::installUpdateHandler(nullptr);
+    }
+    // A client that has found the lists in the window's tree.
+    static void holdLists(QWidget *window)
+    {
+        for (QWidget *list : window->findChildren<quillet::forms::ListBox *>())
+            benchmark::DoNotOptimize(QAccessible::queryAccessibleInterface(list)->childCount());
+    }
+
+private:
+    static void read(QAccessibleEvent *event)
+    {
+        if (QAccessibleInterface *iface = event->accessibleInterface()) {
+            benchmark::DoNotOptimize(QAccessible::uniqueId(iface));
+            benchmark::DoNotOptimize(iface->role());
+            benchmark::DoNotOptimize(iface->state());
+        }
+    }
+};
+
 // As at the line's own pace: each chunk is handled and then painted before the next one arrives.
 void paintedPerChunk(benchmark::State &state, bool fullLists)
 {
@@ -123,9 +163,14 @@ void paintedFullLists(benchmark::State &state)
     paintedPerChunk(state, true);
 }
 
-void receiveLoop(benchmark::State &state, bool shown, bool fullLists)
+void receiveLoop(benchmark::State &state, bool shown, bool fullLists, bool listening = false)
 {
+    std::optional<ListeningClient> client;
+    if (listening)
+        client.emplace();
     Console console(shown);
+    if (client)
+        ListeningClient::holdLists(console.window.get());
     if (fullLists)
         console.send(40000);
     if (!console.window->comInterface.portOpen())
@@ -153,6 +198,14 @@ void hiddenFullLists(benchmark::State &state)
 {
     receiveLoop(state, false, true);
 }
+void hiddenListening(benchmark::State &state)
+{
+    receiveLoop(state, false, false, true);
+}
+void hiddenFullListsListening(benchmark::State &state)
+{
+    receiveLoop(state, false, true, true);
+}
 void shown(benchmark::State &state)
 {
     receiveLoop(state, true, false);
@@ -167,6 +220,14 @@ void shownFullLists(benchmark::State &state)
 BENCHMARK(hidden)->Name("receive_loop/hidden")->Iterations(iterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(hiddenFullLists)
     ->Name("receive_loop/hidden/after the lists are full")
+    ->Iterations(iterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(hiddenListening)
+    ->Name("receive_loop/hidden/a client listening")
+    ->Iterations(iterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(hiddenFullListsListening)
+    ->Name("receive_loop/hidden/after the lists are full, a client listening")
     ->Iterations(iterations)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(paintedFromEmpty)

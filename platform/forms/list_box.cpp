@@ -10,6 +10,8 @@ namespace quillet::forms {
 ListBox::ListBox(QWidget *container, const QString &name, const Twips &place) : RowList(container)
 {
     setObjectName(name);
+    // Assistive technology names each list by its control's name, the one name every list has.
+    setAccessibleName(name);
     forms::place(this, place);
 }
 

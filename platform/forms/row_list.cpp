@@ -1,6 +1,8 @@
 // The row list: rows, painting, scrolling and the operator's mouse and keys.
 #include "row_list.h"
 
+#include "row_list_accessible.h"
+
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -29,6 +31,13 @@ RowList::RowList(QWidget *parent) : QAbstractScrollArea(parent)
     m_rowHeight = lineHeight();
     m_advances.fill(-1);
     updateScrollBars();
+    RowListAccessible::install();
+}
+
+RowList::~RowList()
+{
+    if (m_accessible)
+        m_accessible->listGone();
 }
 
 QString RowList::text(int row) const
@@ -71,6 +80,13 @@ int RowList::rowAt(const QPoint &point) const
 int RowList::topRow() const
 {
     return verticalScrollBar()->value();
+}
+
+bool RowList::inView(int row) const
+{
+    const int h = rowHeight();
+    const QSize view = viewport()->size();
+    return h > 0 && !view.isEmpty() && row >= topRow() && row < count() && (row - topRow()) * h < view.height();
 }
 
 int RowList::rowsInView(int viewHeight) const
@@ -148,42 +164,80 @@ void RowList::updateRow(int row)
         viewport()->update(r);
 }
 
+void RowList::announce(QAccessible::Event event, int row)
+{
+    if (QAccessible::isActive())
+        RowListAccessible::send(this, event, row);
+}
+
+// As item views announce it: the row that lost the selection, then the row that has it, which also
+// has the focus when the list has.
+void RowList::announceSelection(int previous, int current)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (previous >= 0 && previous < count())
+        RowListAccessible::send(this, QAccessible::SelectionRemove, previous);
+    if (current >= 0) {
+        RowListAccessible::send(this, QAccessible::SelectionAdd, current);
+        if (hasFocus())
+            RowListAccessible::send(this, QAccessible::Focus, current);
+    }
+}
+
 void RowList::appendRow(const QString &text)
 {
     m_rows.push_back(text);
     measure(text);
     updateScrollBarsLater();
     updateRow(count() - 1);
+    announce(QAccessible::ObjectCreated, count() - 1);
 }
 
 void RowList::dropFirstRow()
 {
     if (m_rows.empty())
         return;
+    announce(QAccessible::ObjectDestroyed, 0); // while the row can still be read
+    if (m_accessible)
+        m_accessible->firstRowDropped();
     m_rows.pop_front();
+    const bool currentDropped = m_current == 0;
     if (m_current > 0 || m_rows.empty())
         --m_current;
     updateScrollBarsLater();
     viewport()->update(); // every row in view moved up by one
+    if (currentDropped && m_current == 0)
+        announceSelection(-1, 0); // the selection passed to the next row
 }
 
 void RowList::setRowText(int row, const QString &text)
 {
     if (row < 0 || row >= count())
         return;
-    m_rows[static_cast<std::size_t>(row)] = text;
+    QString &kept = m_rows[static_cast<std::size_t>(row)];
+    // As a label's: a text written again unchanged is no change of the name.
+    const bool renamed = QAccessible::isActive() && kept != text;
+    kept = text;
     measure(text);
     updateScrollBarsLater();
     updateRow(row);
+    if (renamed)
+        RowListAccessible::send(this, QAccessible::NameChanged, row);
 }
 
 void RowList::clearRows()
 {
+    const bool hadRows = !m_rows.empty();
+    if (m_accessible)
+        m_accessible->rowsCleared();
     m_rows.clear();
     m_current = -1;
     m_widest = 0;
     updateScrollBars();
     viewport()->update();
+    if (hadRows)
+        announce(QAccessible::ObjectReorder, -1); // the list itself: its children have changed
 }
 
 void RowList::setCurrent(int row)
@@ -194,6 +248,7 @@ void RowList::setCurrent(int row)
     m_current = row;
     updateRow(previous);
     updateRow(row);
+    announceSelection(previous, row);
 }
 
 void RowList::scrollToRow(int row)

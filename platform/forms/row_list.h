@@ -2,10 +2,13 @@
 // that adding a row, dropping the first row, changing the current row and painting cost the same at
 // any length: the rows sit in one contiguous container, all rows are as high as one line of the font,
 // and only the rows in view are painted. The operator picks the current row with the mouse or the
-// keys; the program's own changes are made through the protected functions.
+// keys; the program's own changes are made through the protected functions. Assistive technology
+// reads the rows through RowListAccessible; changes are announced to it only while accessibility is
+// active, so without a client they cost nothing.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QString>
 
 #include <array>
@@ -13,9 +16,15 @@
 
 namespace quillet::forms {
 
+class RowListAccessible;
+
 class RowList : public QAbstractScrollArea {
+    // A class name of its own, by which its accessible interface is found.
+    Q_OBJECT
+
 public:
     explicit RowList(QWidget *parent);
+    ~RowList() override;
 
     int count() const { return static_cast<int>(m_rows.size()); }
     // -1 when no row is current.
@@ -24,6 +33,8 @@ public:
     QString text(int row) const;
     // Where the row lies in the viewport's coordinates; empty when no part of it is in view.
     QRect rowRect(int row) const;
+    // Whether rowRect would not be empty, without the cost of measuring the row.
+    bool inView(int row) const;
 
 protected:
     void appendRow(const QString &text);
@@ -50,6 +61,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class RowListAccessible;
+
     int rowHeight() const { return m_rowHeight; }
     int lineHeight() const;
     int textMargin() const;
@@ -68,6 +81,9 @@ private:
     void updateScrollBarsLater();
     void updateRow(int row);
     void operatorSelects(int row);
+    // Sends an accessibility event for a row (-1: the list itself) while accessibility is active.
+    void announce(QAccessible::Event event, int row);
+    void announceSelection(int previous, int current);
 
     std::deque<QString> m_rows;
     int m_current = -1;
@@ -78,6 +94,8 @@ private:
     // measures a row in a fraction of the time it takes to lay the text out.
     std::array<int, 256> m_advances{};
     bool m_barsPending = false;
+    // The accessible interface, once a client has asked for it; it keeps the rows' interfaces.
+    RowListAccessible *m_accessible = nullptr;
 };
 
 } // namespace quillet::forms
