@@ -72,12 +72,6 @@ void TrafficLog::open()
     // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of holding the window; with a
     // reader it opens and the check below refuses it. O_NOCTTY: a terminal never becomes ours.
     const QByteArray path = QFile::encodeName(m_path);
-    // Something that is there and is not a regular file (a device node, a FIFO, a link) is refused
-    // before it is opened, so that opening it cannot set anything going; the check after opening
-    // stays the one that counts, should the name change in between.
-    struct stat named {};
-    if (::lstat(path.constData(), &named) == 0 && !S_ISREG(named.st_mode))
-        throw notARegularFile();
     int fd = -1;
     do
         fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
@@ -96,9 +90,9 @@ void TrafficLog::open()
         ::close(fd);
         throw notARegularFile();
     }
-    // A regular file: writes wait for the disk again instead of coming back short with EAGAIN.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // A regular file: writes wait for the disk again instead of coming back short with EAGAIN. Of the
+    // flags it was opened with, O_APPEND and O_NONBLOCK are the ones F_SETFL sets: it keeps the one.
+    if (::fcntl(fd, F_SETFL, O_APPEND) != 0) {
         const int cause = errno;
         ::close(fd);
         throw fileError(cause, Step::open);
