@@ -49,12 +49,12 @@ QString RowList::text(int row) const
 
 QRect RowList::rowRect(int row) const
 {
-    if (row < 0 || row >= count())
+    if (!inView(row))
         return {};
+    // As wide as the widest row or the view: a row in view always spans the view's width.
     const int h = rowHeight();
-    const QRect r(-horizontalScrollBar()->value(), (row - topRow()) * h, std::max(contentWidth(), viewport()->width()),
-                  h);
-    return r.intersects(viewport()->rect()) ? r : QRect();
+    return QRect(-horizontalScrollBar()->value(), (row - topRow()) * h, std::max(contentWidth(), viewport()->width()),
+                 h);
 }
 
 // The gap between a row's edge and its text, as the style's item views leave it.

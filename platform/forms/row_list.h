@@ -33,7 +33,8 @@ public:
     QString text(int row) const;
     // Where the row lies in the viewport's coordinates; empty when no part of it is in view.
     QRect rowRect(int row) const;
-    // Whether rowRect would not be empty, without the cost of measuring the row.
+    // Whether any part of the row is in view: rowRect is not empty. Cheaper than rowRect, which asks
+    // the style for the text margin.
     bool inView(int row) const;
 
 protected:
