@@ -8,10 +8,20 @@ namespace quillet {
 
 namespace comm = serial::comm;
 
+namespace {
+
+// The error lines of a port's option, its own and those of the DTR it could not apply.
+QString optionErrorPrefix(int port)
+{
+    return QStringLiteral("Error opening comm %1, ").arg(port);
+}
+
+} // namespace
+
 void frmQuillet::Option_Click(int port)
 {
     forms::OptionButton *option = Option.at(port - 1);
-    const Trap trap(QStringLiteral("Error opening comm %1, ").arg(port), [this, option](const QString &line) {
+    const Trap trap(optionErrorPrefix(port), [this, option](const QString &line) {
         dropFailure([&] { appendActionLog(line); });
         dropFailure([&] { option->setEnabled(false); });
         dropFailure([&] { lstActionLog->selectLastRow(); });
@@ -88,7 +98,7 @@ void frmQuillet::serialStoredDtrFailed(const Error &error)
     // raise DTR (a device without modem lines). Setting DTREnable on a closed port is no error and
     // the open itself worked: the port stays open and its option enabled. The line reads and is
     // selected like the option's own error lines.
-    const QString line = errorLine(QStringLiteral("Error opening comm %1, ").arg(comInterface.commPort()), error);
+    const QString line = errorLine(optionErrorPrefix(comInterface.commPort()), error);
     dropFailure([&] { appendActionLog(line); });
     dropFailure([&] { lstActionLog->selectLastRow(); });
 }
